@@ -1,0 +1,52 @@
+#include "quiz/delivery.h"
+
+namespace quiz::deliver {
+
+namespace {
+bool usable(const QuizFlow& flow, bool visible, bool enabled) {
+    return !flow.controls().Form1.Closed && visible && enabled;
+}
+} // namespace
+
+bool selectItem(QuizFlow& flow, int item) {
+    const auto& group = flow.controls().RadioGroup1;
+    if (!usable(flow, group.Visible, group.Enabled) || item < 0 || item > 3 ||
+        item == group.ItemIndex) {
+        return false;
+    }
+    flow.setItemIndex(item);
+    flow.RadioGroup1Click();
+    return true;
+}
+
+bool clickButton1(QuizFlow& flow) {
+    const auto& button = flow.controls().Button1;
+    if (!usable(flow, button.Visible, button.Enabled)) {
+        return false;
+    }
+    flow.Button1Click();
+    return true;
+}
+
+bool clickButton2(QuizFlow& flow) {
+    const auto& button = flow.controls().Button2;
+    if (!usable(flow, button.Visible, button.Enabled)) {
+        return false;
+    }
+    flow.Button2Click();
+    return true;
+}
+
+bool clickFrame(QuizFlow&) {
+    return false;
+}
+
+bool closeWindow(QuizFlow& flow) {
+    if (flow.controls().Form1.Closed) {
+        return false;
+    }
+    flow.close();
+    return true;
+}
+
+} // namespace quiz::deliver

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "quiz/controls.h"
+#include "quiz/score_keeper.h"
+
+namespace quiz {
+
+// The course of a run: the form's event handlers acting on the control model.
+// The handlers assume the event was delivered (see delivery.h).
+class QuizFlow {
+  public:
+    explicit QuizFlow(ScoreKeeper& score) : score_(score) {}
+
+    const Controls& controls() const { return controls_; }
+    const ScoreKeeper& score() const { return score_; }
+
+    // Runs once when the form is created, before it is first shown.
+    void FormActivate();
+    void Button1Click();
+    // ItemIndex must already hold the item just selected.
+    void RadioGroup1Click();
+    void Button2Click();
+
+    // What the platform does before raising RadioGroup1Click.
+    void setItemIndex(int index) { controls_.RadioGroup1.ItemIndex = index; }
+    // The window's close box: the form closes without a handler of its own.
+    void close() { controls_.Form1.Closed = true; }
+
+  private:
+    void next();
+    void showFirstStatement();
+
+    Controls controls_ = designControls();
+    ScoreKeeper& score_;
+};
+
+} // namespace quiz

@@ -1,0 +1,149 @@
+// End-to-end runs of the lorventa-trace tool on script files.
+#include "quiz/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TraceResult {
+    std::vector<std::string> lines;
+    std::string errors;
+    int status = -1;
+};
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TraceResult runTrace(const std::filesystem::path& script) {
+    const auto errPath = std::filesystem::path(::testing::TempDir()) / "trace.err";
+    const std::string command =
+        "'" LORVENTA_TRACE "' < '" + script.string() + "' 2> '" + errPath.string() + "'";
+    TraceResult result;
+    FILE* out = popen(command.c_str(), "r");
+    if (out == nullptr) {
+        return result;
+    }
+    std::string all;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
+        all.append(buffer, n);
+    }
+    const int raw = pclose(out);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream split(all);
+    for (std::string line; std::getline(split, line);) {
+        result.lines.push_back(line);
+    }
+    EXPECT_TRUE(all.empty() || all.back() == '\n') << "output ends in half a line";
+    result.errors = slurp(errPath);
+    return result;
+}
+
+std::filesystem::path traceFile(const char* name) {
+    return std::filesystem::path(TRACE_DIR) / name;
+}
+
+bool has(const std::string& line, const std::string& part) {
+    return line.find(part) != std::string::npos;
+}
+
+TEST(TraceTool, FirstAnswerEndsOnStatementTwo) {
+    const auto r = runTrace(traceFile("first_answer.trace"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.errors.empty());
+    ASSERT_EQ(r.lines.size(), 4u);
+    const std::string& last = r.lines.back();
+    EXPECT_TRUE(has(last, R"("event":"click Button1","delivered":true)"));
+    EXPECT_TRUE(has(last, R"("Label2":{"Caption":"Ворос №2","Visible":true})"));
+    EXPECT_TRUE(has(last, R"("ScoreSum":{"type":"double","value":3.0})"));
+    EXPECT_TRUE(has(last, R"("Label1":{"Caption":"Я хорошо чувствую людей и понимаю, что они\r)"))
+        << "a CR in a caption is written \\r";
+    EXPECT_TRUE(has(r.lines.front(), R"("ScoreSum":{"type":"empty","value":null})"));
+}
+
+TEST(TraceTool, UndeliveredEventsChangeNothing) {
+    const auto r = runTrace(traceFile("not_delivered.trace"));
+    EXPECT_EQ(r.status, 0);
+    const char* expected[][2] = {
+        {"create", "true"},        {"click frame", "false"},  {"select 0", "false"},
+        {"click Button1", "true"}, {"click frame", "false"},  {"select 2", "true"},
+        {"select 2", "false"},     {"click Button2", "true"}, {"click Button1", "false"},
+        {"close", "false"},
+    };
+    ASSERT_EQ(r.lines.size(), std::size(expected));
+    for (std::size_t i = 0; i < r.lines.size(); ++i) {
+        EXPECT_TRUE(has(r.lines[i], std::string(R"({"event":")") + expected[i][0] +
+                                        R"(","delivered":)" + expected[i][1]))
+            << r.lines[i];
+    }
+    // After a refused event the state is the one before it (apart from the event itself).
+    auto stateOf = [](const std::string& line) { return line.substr(line.find("\"closed\"")); };
+    EXPECT_EQ(stateOf(r.lines[6]), stateOf(r.lines[5]));
+    EXPECT_TRUE(has(r.lines.back(), R"("closed":true)"));
+}
+
+TEST(TraceTool, BadInputStopsWithTheLineNumber) {
+    struct Case {
+        const char* file;
+        std::size_t printed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"bad_item.trace", 2, "line 3: item 4 is outside 0 to 3"},
+        {"bad_number.trace", 2, "line 3: item \"two\" is not a number"},
+        {"bad_event.trace", 1, "line 2: unknown event \"click Button3\""},
+        {"before_create.trace", 0, "line 1: no window yet"},
+        {"second_create.trace", 2, "line 3: the window is already created"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto r = runTrace(traceFile(c.file));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.lines.size(), c.printed);
+        EXPECT_TRUE(has(r.errors, c.message)) << r.errors;
+    }
+}
+
+TEST(TraceTool, ScriptedRunsReachTheirVerdicts) {
+    const std::pair<int, int> cases[] = {{25, 0}, {49, 0}, {50, 1}, {75, 1}, {76, 2}, {100, 2}};
+    for (const auto& [target, band] : cases) {
+        SCOPED_TRACE("total " + std::to_string(target));
+        const auto script = std::filesystem::path(::testing::TempDir()) / "run.trace";
+        {
+            std::ofstream out(script);
+            out << "create\nclick Button1\n";
+            int extra = target - 25;
+            for (int n = 0; n < 25; ++n) {
+                const int step = std::min(extra, 3);
+                extra -= step;
+                out << "select " << 3 - step << "\nclick Button1\n";
+            }
+        }
+        const auto r = runTrace(script);
+        ASSERT_EQ(r.status, 0);
+        ASSERT_FALSE(r.lines.empty());
+        std::string verdict;
+        for (const char ch : quiz::texts::Verdicts[static_cast<std::size_t>(band)]) {
+            verdict += ch == '\r' ? std::string("\\r") : std::string(1, ch);
+        }
+        EXPECT_TRUE(has(r.lines.back(), R"("Label1":{"Caption":")" + verdict + "\""));
+        EXPECT_TRUE(
+            has(r.lines.back(),
+                R"("Button1":{"Caption":"Сначала","Visible":true,"Enabled":true,"Tag":27})"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// One line of a trace script: an event the user or the window system raises.
+namespace trace {
+
+enum class EventKind { Skip, Create, Select, ClickButton1, ClickButton2, ClickFrame, Close };
+
+struct ParsedLine {
+    EventKind kind = EventKind::Skip;
+    int item = -1;     // for Select
+    std::string error; // non-empty when the line is not understood
+};
+
+// Blank lines and lines starting with '#' give Skip.
+ParsedLine parseLine(std::string_view line);
+
+// The event written back in its canonical form, e.g. "select 2".
+std::string eventName(const ParsedLine& event);
+
+} // namespace trace

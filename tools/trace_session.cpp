@@ -1,0 +1,38 @@
+#include "tools/trace_session.h"
+
+#include "quiz/delivery.h"
+
+namespace trace {
+
+TraceSession::Outcome TraceSession::play(const ParsedLine& event) {
+    namespace deliver = quiz::deliver;
+    if (event.kind == EventKind::Create) {
+        if (created_) {
+            return {false, "the window is already created"};
+        }
+        created_ = true;
+        flow_.FormActivate();
+        return {true, {}};
+    }
+    if (!created_) {
+        return {false, "no window yet: the script must start with create"};
+    }
+    switch (event.kind) {
+    case EventKind::Select:
+        return {deliver::selectItem(flow_, event.item), {}};
+    case EventKind::ClickButton1:
+        return {deliver::clickButton1(flow_), {}};
+    case EventKind::ClickButton2:
+        return {deliver::clickButton2(flow_), {}};
+    case EventKind::ClickFrame:
+        return {deliver::clickFrame(flow_), {}};
+    case EventKind::Close:
+        return {deliver::closeWindow(flow_), {}};
+    case EventKind::Create:
+    case EventKind::Skip:
+        break;
+    }
+    return {false, {}};
+}
+
+} // namespace trace
