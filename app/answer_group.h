@@ -1,0 +1,40 @@
+#pragma once
+
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Round_Button.H>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The framed group of four answers, one per row, with its caption on the
+// frame. Reports the user's choice of an item by index; setting the
+// selection from code reports nothing.
+class AnswerGroup : public Fl_Group {
+  public:
+    static constexpr int ItemCount = 4;
+
+    AnswerGroup(int x, int y, int w, int h, std::string_view caption,
+                const std::array<std::string_view, ItemCount>& items, Fl_Font font,
+                Fl_Fontsize size);
+
+    void onSelect(std::function<void(int)> handler) { onSelect_ = std::move(handler); }
+    // -1 clears the selection.
+    void setSelection(int index);
+    int selection() const;
+    Fl_Round_Button* item(int index) const { return items_[static_cast<std::size_t>(index)]; }
+
+    // The user picked item index, by mouse or keyboard.
+    void userSelected(int index);
+
+  protected:
+    void draw() override;
+
+  private:
+    std::string caption_;
+    Fl_Font font_;
+    Fl_Fontsize size_;
+    std::array<Fl_Round_Button*, ItemCount> items_{};
+    std::function<void(int)> onSelect_;
+};

@@ -1,0 +1,43 @@
+#include "app/caption_label.h"
+
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+
+CaptionLabel::CaptionLabel(int x, int y, Fl_Font font, Fl_Fontsize size, Fl_Color colour)
+    : Fl_Widget(x, y, 0, 0), font_(font), size_(size) {
+    color(colour);
+    box(FL_NO_BOX);
+    clear_visible_focus();
+}
+
+void CaptionLabel::setCaption(std::string_view caption) {
+    std::string text(caption);
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    if (text == text_) {
+        return;
+    }
+    damageArea();
+    text_ = std::move(text);
+    int w = 0;
+    int h = 0;
+    fl_font(font_, size_);
+    fl_measure(text_.c_str(), w, h, 0);
+    size(w, h);
+    damageArea();
+}
+
+void CaptionLabel::damageArea() {
+    Fl_Window* top = window();
+    if (top != nullptr && visible_r() && w() > 0 && h() > 0) {
+        top->damage(FL_DAMAGE_ALL, x(), y(), w(), h());
+    }
+}
+
+void CaptionLabel::draw() {
+    fl_font(font_, size_);
+    fl_color(color());
+    // No '@' symbols: the text is shown exactly as it stands.
+    fl_draw(text_.c_str(), x(), y(), w(), h(), FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <FL/Fl_Widget.H>
+
+#include <string>
+#include <string_view>
+
+// A transparent text label that sizes itself to its text and keeps its left
+// edge. Lines break at each CR.
+class CaptionLabel : public Fl_Widget {
+  public:
+    CaptionLabel(int x, int y, Fl_Font font, Fl_Fontsize size, Fl_Color colour);
+
+    // Repaints what lay under the old text and what the new one covers,
+    // since nothing else clears the picture beneath a transparent widget.
+    void setCaption(std::string_view caption);
+    const std::string& caption() const { return text_; }
+
+  protected:
+    void draw() override;
+
+  private:
+    void damageArea();
+
+    std::string text_;
+    Fl_Font font_;
+    Fl_Fontsize size_;
+};

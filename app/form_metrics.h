@@ -1,0 +1,22 @@
+#pragma once
+
+// Font and size of the form for the screen it opens on. The form is laid out
+// for 96 pixels per inch; on a denser or sparser screen its font and its
+// controls grow or shrink, while the window keeps its size and place.
+struct FormMetrics {
+    int font = 0;      // FLTK font index of the form's face
+    int boldFont = 0;  // the same face, bold
+    int fontSize = 11; // pixels
+    int label2FontSize = 11;
+    double scale = 1.0; // factor for the controls' positions and sizes
+
+    int px(int designed) const;
+};
+
+// Screen density: Xft.dpi when set, else the screen's physical size.
+// Needs the display open.
+double screenDensity();
+
+// Picks the face ("MS Sans Serif" where installed, else Liberation Sans) and
+// the sizes for the given density.
+FormMetrics formMetricsFor(double density);

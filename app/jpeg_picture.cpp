@@ -1,0 +1,130 @@
+#include "app/jpeg_picture.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace picture {
+
+namespace {
+
+constexpr long MaxSide = 4096;
+
+// libjpeg's own error handler ends the process; this one jumps back to the
+// caller instead, and keeps warnings (a damaged or truncated stream) quiet.
+struct ErrorTrap {
+    jpeg_error_mgr manager{};
+    std::jmp_buf jump{};
+};
+
+[[noreturn]] void jumpBack(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
+}
+
+void stayQuiet(j_common_ptr) {}
+
+// Owns the decompressor; it is plain C data, so a longjmp past it is safe.
+struct Decompressor {
+    jpeg_decompress_struct info{};
+    ErrorTrap trap;
+
+    Decompressor() {
+        info.err = jpeg_std_error(&trap.manager);
+        trap.manager.error_exit = jumpBack;
+        trap.manager.output_message = stayQuiet;
+    }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+    ~Decompressor() { jpeg_destroy_decompress(&info); }
+};
+
+bool sizeAcceptable(long width, long height) {
+    return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide;
+}
+
+} // namespace
+
+std::optional<Size> readHeader(std::span<const unsigned char> jpeg) {
+    if (jpeg.empty()) {
+        return std::nullopt;
+    }
+    Decompressor d;
+    if (setjmp(d.trap.jump) != 0) {
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&d.info);
+    jpeg_mem_src(&d.info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK) {
+        return std::nullopt;
+    }
+    jpeg_calc_output_dimensions(&d.info);
+    return Size{static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height)};
+}
+
+std::optional<RgbImage> decode(std::span<const unsigned char> jpeg, Colours colours) {
+    if (jpeg.empty()) {
+        return std::nullopt;
+    }
+    Decompressor d;
+    if (setjmp(d.trap.jump) != 0) {
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&d.info);
+    jpeg_mem_src(&d.info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK) {
+        return std::nullopt;
+    }
+    d.info.out_color_space = JCS_RGB;
+    d.info.dct_method = JDCT_FLOAT;
+    d.info.do_fancy_upsampling = TRUE;
+    if (colours == Colours::Palette236) {
+        d.info.quantize_colors = TRUE;
+        d.info.desired_number_of_colors = 236;
+        d.info.two_pass_quantize = TRUE;
+        d.info.dither_mode = JDITHER_FS;
+    }
+    jpeg_calc_output_dimensions(&d.info);
+    const long width = d.info.output_width;
+    const long height = d.info.output_height;
+    if (!sizeAcceptable(width, height)) {
+        return std::nullopt;
+    }
+
+    // The buffers are sized here, outside any stretch that libjpeg can jump
+    // out of, and only their contents change below.
+    RgbImage image;
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.pixels.resize(static_cast<std::size_t>(width * height * 3));
+    std::vector<unsigned char> indices(
+        colours == Colours::Palette236 ? static_cast<std::size_t>(width) : 0);
+    if (setjmp(d.trap.jump) != 0) {
+        return std::nullopt;
+    }
+
+    jpeg_start_decompress(&d.info);
+    while (d.info.output_scanline < d.info.output_height) {
+        const auto row = static_cast<std::size_t>(d.info.output_scanline);
+        unsigned char* rgbRow = image.pixels.data() + row * static_cast<std::size_t>(width) * 3;
+        JSAMPROW target = indices.empty() ? rgbRow : indices.data();
+        if (jpeg_read_scanlines(&d.info, &target, 1) != 1) {
+            return std::nullopt;
+        }
+        if (!indices.empty()) {
+            // Two-pass quantising hands back palette indices; spell them out.
+            for (long x = 0; x < width; ++x) {
+                const int entry = indices[static_cast<std::size_t>(x)];
+                for (int c = 0; c < 3; ++c) {
+                    rgbRow[x * 3 + c] = d.info.colormap[c][entry];
+                }
+            }
+        }
+    }
+    jpeg_finish_decompress(&d.info);
+    if (d.trap.manager.num_warnings != 0) {
+        return std::nullopt; // damaged or truncated: better no picture than a grey smear
+    }
+    return image;
+}
+
+} // namespace picture

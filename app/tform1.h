@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/form_metrics.h"
+#include "quiz/quiz_flow.h"
+
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Scroll.H>
+
+#include "app/jpeg_picture.h"
+
+#include <span>
+
+class AnswerGroup;
+class CaptionLabel;
+class FormButton;
+class PictureBox;
+
+// The main window. It forwards each widget event to the quiz and then copies
+// the quiz's control model onto its widgets; it keeps no quiz state itself.
+class TForm1 : public Fl_Double_Window {
+  public:
+    TForm1(quiz::QuizFlow& flow, const FormMetrics& metrics,
+           std::span<const unsigned char> pictureJpeg, picture::Colours colours);
+
+    // Shows the window, with the focus on Button1 and the frame hints set.
+    void show() override;
+    void resize(int x, int y, int w, int h) override;
+
+    PictureBox* Image1 = nullptr;
+    CaptionLabel* Label1 = nullptr;
+    CaptionLabel* Label2 = nullptr;
+    AnswerGroup* RadioGroup1 = nullptr;
+    FormButton* Button1 = nullptr;
+    FormButton* Button2 = nullptr;
+    Fl_Scroll* scroller() const { return scroll_; }
+
+  private:
+    // Runs one user event through the quiz and shows the outcome.
+    template <typename Event> void dispatch(Event event);
+    void mirror();
+
+    quiz::QuizFlow& flow_;
+    Fl_Scroll* scroll_ = nullptr;
+};

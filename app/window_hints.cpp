@@ -1,0 +1,51 @@
+#include "app/window_hints.h"
+
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <array>
+
+namespace {
+// _MOTIF_WM_HINTS fields and bits, as window managers read them.
+constexpr long HintsFunctions = 1L << 0;
+constexpr long HintsDecorations = 1L << 1;
+constexpr long FuncResize = 1L << 1;
+constexpr long FuncMove = 1L << 2;
+constexpr long FuncMinimize = 1L << 3;
+constexpr long FuncClose = 1L << 5;
+constexpr long DecorBorder = 1L << 1;
+constexpr long DecorResizeHandle = 1L << 2;
+constexpr long DecorTitle = 1L << 3;
+constexpr long DecorMenu = 1L << 4;
+constexpr long DecorMinimize = 1L << 5;
+} // namespace
+
+void requestNoMaximise(Fl_Window& window) {
+    if (!window.shown()) {
+        return;
+    }
+    Display* display = fl_display;
+    const Window xid = fl_xid(&window);
+
+    const std::array<long, 5> motif{
+        HintsFunctions | HintsDecorations,
+        FuncResize | FuncMove | FuncMinimize | FuncClose,
+        DecorBorder | DecorResizeHandle | DecorTitle | DecorMenu | DecorMinimize,
+        0,
+        0,
+    };
+    const Atom motifAtom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, xid, motifAtom, motifAtom, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motif.data()),
+                    static_cast<int>(motif.size()));
+
+    const char* const actionNames[] = {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
+                                       "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"};
+    std::array<Atom, std::size(actionNames)> actions{};
+    XInternAtoms(display, const_cast<char**>(actionNames), static_cast<int>(actions.size()), False,
+                 actions.data());
+    XChangeProperty(display, xid, XInternAtom(display, "_NET_WM_ALLOWED_ACTIONS", False), XA_ATOM,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(actions.data()),
+                    static_cast<int>(actions.size()));
+    XFlush(display);
+}
