@@ -98,6 +98,17 @@ int AnswerGroup::selection() const {
     return -1;
 }
 
+int AnswerGroup::handle(int event) {
+    if (event == FL_KEYBOARD && Fl::event_key() == FL_Tab) {
+        return 0; // the form moves the focus to the next control
+    }
+    if (event == FL_FOCUS) {
+        const int selected = selection();
+        return item(selected < 0 ? 0 : selected)->take_focus();
+    }
+    return Fl_Group::handle(event);
+}
+
 void AnswerGroup::draw() {
     if (damage() & ~FL_DAMAGE_CHILD) {
         // The form colour under the group, an etched frame, and the caption

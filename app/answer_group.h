@@ -28,6 +28,9 @@ class AnswerGroup : public Fl_Group {
     // The user picked item index, by mouse or keyboard.
     void userSelected(int index);
 
+    // Tab leaves the group as a whole; the focus enters at the selected item.
+    int handle(int event) override;
+
   protected:
     void draw() override;
 

@@ -123,6 +123,7 @@ template <typename Event> void TForm1::dispatch(Event event) {
 
 void TForm1::mirror() {
     const quiz::Controls& c = flow_.controls();
+    const bool button1HadFocus = Fl::focus() == Button1;
     Label1->setCaption(c.Label1.Caption);
     Label2->setCaption(c.Label2.Caption);
     setVisible(*Label1, c.Label1.Visible);
@@ -132,6 +133,11 @@ void TForm1::mirror() {
     setEnabled(*RadioGroup1, c.RadioGroup1.Enabled);
     setButton(*Button1, c.Button1);
     setButton(*Button2, c.Button2);
+    if (button1HadFocus && !Button1->active()) {
+        // The focus goes to the form itself, not to the next control, so that
+        // a second Enter cannot act before the user has looked at the answers.
+        Fl::focus(this);
+    }
     if (c.Form1.Closed) {
         hide();
     }
@@ -145,10 +151,18 @@ void TForm1::show() {
     Fl_Double_Window::show();
     if (first) {
         requestNoMaximise(*this);
+        setLegacyTitle(*this, label());
     }
 }
 
 void TForm1::resize(int x, int y, int w, int h) {
     Fl_Double_Window::resize(x, y, w, h);
     requestNoMaximise(*this);
+}
+
+int TForm1::handle(int event) {
+    if (event == FL_KEYBOARD && Fl::focus() == this && Fl::event_key() == FL_Tab) {
+        return scroll_->take_focus();
+    }
+    return Fl_Double_Window::handle(event);
 }

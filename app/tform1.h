@@ -25,6 +25,8 @@ class TForm1 : public Fl_Double_Window {
     // Shows the window, with the focus on Button1 and the frame hints set.
     void show() override;
     void resize(int x, int y, int w, int h) override;
+    // Tab from the form itself (after an advance) enters the controls.
+    int handle(int event) override;
 
     PictureBox* Image1 = nullptr;
     CaptionLabel* Label1 = nullptr;

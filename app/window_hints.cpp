@@ -49,3 +49,16 @@ void requestNoMaximise(Fl_Window& window) {
                     static_cast<int>(actions.size()));
     XFlush(display);
 }
+
+void setLegacyTitle(Fl_Window& window, const char* utf8Title) {
+    if (!window.shown()) {
+        return;
+    }
+    char* list[] = {const_cast<char*>(utf8Title)};
+    XTextProperty text{};
+    if (Xutf8TextListToTextProperty(fl_display, list, 1, XStdICCTextStyle, &text) >= Success) {
+        XSetWMName(fl_display, fl_xid(&window), &text);
+        XSetWMIconName(fl_display, fl_xid(&window), &text);
+        XFree(text.value);
+    }
+}

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libfltk1.3-dev libjpeg62-turbo-dev libx11-dev libxtst-dev libxdamage-dev
+  libfontconfig-dev zlib1g-dev
   libgtest-dev
   fonts-liberation
   xvfb xauth

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and plays a sample run of the quiz.
+# Installs what is missing, builds the program and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
-cmake --build build -j "$(nproc)" >/dev/null
-build/tools/lorventa-trace < tests/traces/first_answer.trace
+cmake -S . -B build >/dev/null
+cmake --build build -j "$(nproc)" --target lorventa >/dev/null
+exec build/app/lorventa

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/form_metrics.h"
+#include "app/tform1.h"
+#include "quiz/quiz_flow.h"
+#include "tests/support/x_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
+#include <string>
+
+// The screen the window tests run on; main() picks it from the command line.
+struct TestScreen {
+    int depth = 24;
+    int dpi = 96;
+};
+const TestScreen& testScreen();
+
+// A real main window on the test's X server, driven by XTest input.
+class FormTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void open(std::span<const unsigned char> jpeg);
+    // Lets the X server and FLTK finish handling what was sent.
+    void settle();
+    // Clicks the middle of a widget, or a point in window coordinates.
+    void click(const Fl_Widget* widget);
+    void clickAt(int x, int y);
+    void key(unsigned long keysym, bool shift = false);
+    // Resizes the window from outside, as a window manager does for the user.
+    void resizeWindow(int w, int h);
+    xscreen::Shot shot();
+    // Saves a screenshot as a test artefact and returns its path.
+    std::string keepShot(const xscreen::Shot& shot, const std::string& name);
+
+    quiz::ScoreKeeper score;
+    quiz::QuizFlow flow{score};
+    FormMetrics metrics;
+    std::unique_ptr<TForm1> form;
+};

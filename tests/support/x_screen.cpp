@@ -1,0 +1,189 @@
+#include "tests/support/x_screen.h"
+
+#include <X11/Xlib.h>
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace xscreen {
+
+std::array<int, 3> Shot::at(int x, int y) const {
+    const auto* p = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+    return {p[0], p[1], p[2]};
+}
+
+namespace {
+
+void put32(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<unsigned char>(v >> shift));
+    }
+}
+
+void chunk(std::vector<unsigned char>& png, const char* tag,
+           const std::vector<unsigned char>& data) {
+    put32(png, static_cast<std::uint32_t>(data.size()));
+    std::vector<unsigned char> body(tag, tag + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    png.insert(png.end(), body.begin(), body.end());
+    put32(png, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+int maskShift(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+int maskScale(unsigned long mask, unsigned long value) {
+    const unsigned long max = mask >> maskShift(mask);
+    return max == 0 ? 0 : static_cast<int>(((value & mask) >> maskShift(mask)) * 255 / max);
+}
+
+} // namespace
+
+bool Shot::writePng(const std::string& path) const {
+    std::vector<unsigned char> raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), rgb.begin() + static_cast<long>(y) * width * 3,
+                   rgb.begin() + static_cast<long>(y + 1) * width * 3);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<unsigned char> packed(packedSize);
+    if (compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size())) != Z_OK) {
+        return false;
+    }
+    packed.resize(packedSize);
+    std::vector<unsigned char> header;
+    put32(header, static_cast<std::uint32_t>(width));
+    put32(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    std::vector<unsigned char> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", {});
+    std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    return file && std::fwrite(png.data(), 1, png.size(), file.get()) == png.size();
+}
+
+Shot capture(Display* display, Window window, int x, int y, int w, int h) {
+    Shot shot;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    const auto destroy = [](XImage* image) { XDestroyImage(image); };
+    std::unique_ptr<XImage, decltype(destroy)> image(
+        XGetImage(display, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                  AllPlanes, ZPixmap),
+        destroy);
+    if (!image) {
+        return shot;
+    }
+    shot.width = w;
+    shot.height = h;
+    shot.rgb.resize(static_cast<std::size_t>(w) * h * 3);
+    const Visual* visual = attributes.visual;
+    const bool trueColour = visual->c_class == TrueColor || visual->c_class == DirectColor;
+    std::map<unsigned long, std::array<int, 3>> palette;
+    for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+            const unsigned long pixel = XGetPixel(image.get(), px, py);
+            std::array<int, 3> colour{};
+            if (trueColour) {
+                colour = {maskScale(visual->red_mask, pixel), maskScale(visual->green_mask, pixel),
+                          maskScale(visual->blue_mask, pixel)};
+            } else {
+                auto found = palette.find(pixel);
+                if (found == palette.end()) {
+                    XColor query{};
+                    query.pixel = pixel;
+                    XQueryColor(display, attributes.colormap, &query);
+                    found = palette
+                                .emplace(pixel, std::array<int, 3>{query.red >> 8, query.green >> 8,
+                                                                   query.blue >> 8})
+                                .first;
+                }
+                colour = found->second;
+            }
+            auto* out = shot.rgb.data() + (static_cast<std::size_t>(py) * w + px) * 3;
+            for (int c = 0; c < 3; ++c) {
+                out[c] = static_cast<unsigned char>(colour[static_cast<std::size_t>(c)]);
+            }
+        }
+    }
+    return shot;
+}
+
+Shot captureWindow(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    return capture(display, window, 0, 0, attributes.width, attributes.height);
+}
+
+std::array<int, 2> rootOrigin(Display* display, Window window) {
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+void clickAt(Display* display, int rootX, int rootY) {
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+void pressKey(Display* display, unsigned long keysym, bool shift) {
+    const KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (shift) {
+        XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+    }
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (shift) {
+        XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
+Window findWindowByClass(Display* display, const std::string& instance) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+        return 0;
+    }
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        XClassHint hint{};
+        if (XGetClassHint(display, children[i], &hint) != 0) {
+            if (hint.res_name != nullptr && instance == hint.res_name) {
+                XWindowAttributes attributes{};
+                XGetWindowAttributes(display, children[i], &attributes);
+                if (attributes.map_state == IsViewable) {
+                    found = children[i];
+                }
+            }
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+} // namespace xscreen

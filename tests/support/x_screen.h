@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+// Reading a window's pixels and sending it real input through XTest.
+// Xlib's types, named without its header, whose macros clash with GoogleTest.
+struct _XDisplay;
+
+namespace xscreen {
+
+using Display = ::_XDisplay;
+using Window = unsigned long;
+
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb; // three bytes per pixel
+
+    std::array<int, 3> at(int x, int y) const;
+    bool writePng(const std::string& path) const;
+};
+
+// The pixels of a rectangle of the window, as the screen shows them.
+Shot capture(Display* display, Window window, int x, int y, int w, int h);
+Shot captureWindow(Display* display, Window window);
+
+// Where the window's top-left corner lies on the screen.
+std::array<int, 2> rootOrigin(Display* display, Window window);
+
+// Moves the pointer to a screen position and clicks the left button there.
+void clickAt(Display* display, int rootX, int rootY);
+// Presses and releases a key, with Shift held if asked.
+void pressKey(Display* display, unsigned long keysym, bool shift = false);
+
+// The first top-level window whose WM_CLASS instance is the given name.
+Window findWindowByClass(Display* display, const std::string& instance);
+
+} // namespace xscreen

@@ -1,0 +1,52 @@
+#include "tests/support/xvfb.h"
+
+#include <csignal>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+XvfbServer::XvfbServer(Options o) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return;
+    }
+    const std::string screen =
+        std::to_string(o.width) + "x" + std::to_string(o.height) + "x" + std::to_string(o.depth);
+    const std::string dpi = std::to_string(o.dpi);
+    const std::string fd = std::to_string(fds[1]);
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(fds[0]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi",
+               dpi.c_str(), "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) {
+        close(fds[0]);
+        return;
+    }
+    // The server writes its display number once it accepts connections.
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    while (poll(&wait, 1, 20000) > 0) {
+        char ch = 0;
+        if (read(fds[0], &ch, 1) != 1 || ch == '\n') {
+            break;
+        }
+        number += ch;
+    }
+    close(fds[0]);
+    if (!number.empty()) {
+        display_ = ":" + number;
+    }
+}
+
+XvfbServer::~XvfbServer() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+}

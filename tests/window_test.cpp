@@ -1,0 +1,338 @@
+// The main window on a real X server, driven by real X input.
+#include "app/answer_group.h"
+#include "app/caption_label.h"
+#include "app/error_report.h"
+#include "app/form_button.h"
+#include "app/picture_box.h"
+#include "app/resources.h"
+#include "quiz/texts.h"
+#include "tests/support/form_fixture.h"
+
+#include <FL/Fl.H>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using quiz::texts::Statements;
+
+constexpr std::array<int, 3> FormColour{212, 208, 200};
+
+std::string shown(std::string_view text) {
+    std::string out(text);
+    std::replace(out.begin(), out.end(), '\r', '\n');
+    return out;
+}
+
+bool isPale(const std::array<int, 3>& c) {
+    return std::all_of(c.begin(), c.end(), [](int v) { return v >= 196 && v <= 238; });
+}
+bool isRed(const std::array<int, 3>& c) {
+    return c[0] > 150 && c[1] < 90 && c[2] < 90;
+}
+bool isDark(const std::array<int, 3>& c) {
+    return c[0] < 120 && c[1] < 120 && c[2] < 120;
+}
+
+struct Box {
+    int x, y, w, h;
+    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+Box boxOf(const Fl_Widget* w) {
+    return {w->x(), w->y(), w->w(), w->h()};
+}
+
+int countIn(const xscreen::Shot& s, Box b, bool (*test)(const std::array<int, 3>&)) {
+    int n = 0;
+    for (int y = std::max(b.y, 0); y < std::min(b.y + b.h, s.height); ++y) {
+        for (int x = std::max(b.x, 0); x < std::min(b.x + b.w, s.width); ++x) {
+            n += test(s.at(x, y)) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// Picture pixels outside the given boxes that leave the pale band.
+int offPicturePixels(const xscreen::Shot& s, const std::vector<Box>& skip) {
+    int n = 0;
+    for (int y = 0; y < std::min(s.height, 233); ++y) {
+        for (int x = 0; x < std::min(s.width, 333); ++x) {
+            const bool skipped = std::any_of(skip.begin(), skip.end(),
+                                             [&](const Box& b) { return b.contains(x, y); });
+            n += (!skipped && !isPale(s.at(x, y))) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+class Form : public FormTest {
+  protected:
+    void start() {
+        click(form->Button1);
+        ASSERT_EQ(form->Label2->caption(), "Ворос №1");
+    }
+    void answer(int item) { click(form->RadioGroup1->item(item)); }
+    // Controls drawn over the picture: the buttons and, when shown, the group.
+    std::vector<Box> windowControls() const {
+        std::vector<Box> boxes{boxOf(form->Button1), boxOf(form->Button2)};
+        if (form->RadioGroup1->visible()) {
+            boxes.push_back(boxOf(form->RadioGroup1));
+        }
+        return boxes;
+    }
+    void expectLabelsFit() {
+        const Fl_Scroll* scroll = form->scroller();
+        EXPECT_FALSE(scroll->scrollbar.visible());
+        EXPECT_FALSE(scroll->hscrollbar.visible());
+        EXPECT_LE(form->Label1->x() + form->Label1->w(), 333) << form->Label1->caption();
+        EXPECT_LE(form->Label1->y() + form->Label1->h(), form->RadioGroup1->y())
+            << form->Label1->caption();
+    }
+};
+
+TEST_F(Form, IntroShowsTextPictureAndButtonsOnly) {
+    EXPECT_EQ(form->Label1->caption(), shown(quiz::texts::Intro));
+    EXPECT_FALSE(form->Label2->visible());
+    EXPECT_FALSE(form->RadioGroup1->visible());
+    EXPECT_STREQ(form->Button1->label(), "Старт");
+    EXPECT_STREQ(form->Button2->label(), "Выход");
+    EXPECT_TRUE(form->Button1->active());
+    EXPECT_EQ(Fl::focus(), form->Button1);
+    EXPECT_STREQ(form->label(), "Лорвента");
+    EXPECT_EQ(form->w(), 333);
+    EXPECT_EQ(form->h(), 233);
+
+    const auto s = shot();
+    keepShot(s, "intro");
+    EXPECT_EQ(countIn(s, {0, 0, 333, 233}, isRed), 0) << "no question number on the intro";
+    EXPECT_GT(countIn(s, boxOf(form->Label1), isDark), 100) << "the intro text is drawn";
+    auto skip = windowControls();
+    skip.push_back(boxOf(form->Label1));
+    EXPECT_EQ(offPicturePixels(s, skip), 0) << "the pale picture fills the rest";
+    expectLabelsFit();
+}
+
+TEST_F(Form, WholeRunByClickingReachesTheVerdict) {
+    start();
+    double total = 0;
+    for (int n = 1; n <= 25; ++n) {
+        SCOPED_TRACE("statement " + std::to_string(n));
+        ASSERT_EQ(form->Label1->caption(), shown(Statements[static_cast<std::size_t>(n - 1)]));
+        ASSERT_EQ(form->Label2->caption(), "Ворос №" + std::to_string(n));
+        EXPECT_FALSE(form->Button1->active());
+        EXPECT_STREQ(form->Button1->label(), n == 25 ? "Результат" : "Далее");
+        expectLabelsFit();
+        if (n == 2) {
+            const auto s = keepShot(shot(), "statement");
+            EXPECT_FALSE(s.empty());
+            EXPECT_GT(countIn(shot(), boxOf(form->Label2), isRed), 20) << "red question number";
+        }
+        const int item = (n * 7) % 4;
+        answer(item);
+        EXPECT_TRUE(form->Button1->active());
+        EXPECT_EQ(form->RadioGroup1->selection(), item);
+        total += 4 - item;
+        click(form->Button1);
+    }
+    const std::size_t band = total <= 49 ? 0 : total <= 75 ? 1 : 2;
+    EXPECT_EQ(form->Label1->caption(), shown(quiz::texts::Verdicts[band]));
+    EXPECT_FALSE(form->Label2->visible());
+    EXPECT_FALSE(form->RadioGroup1->visible());
+    EXPECT_STREQ(form->Button1->label(), "Сначала");
+    EXPECT_TRUE(form->Button1->active());
+    expectLabelsFit();
+    const auto s = shot();
+    keepShot(s, "verdict");
+    EXPECT_EQ(countIn(s, {0, 0, 333, 233}, isRed), 0) << "no question number on the verdict";
+    auto skip = windowControls();
+    skip.push_back(boxOf(form->Label1));
+    EXPECT_EQ(offPicturePixels(s, skip), 0);
+}
+
+TEST_F(Form, EveryTextFitsOnThePicture) {
+    // The longest texts go through the label one after another.
+    for (const auto text : Statements) {
+        form->Label1->setCaption(text);
+        EXPECT_LE(form->Label1->x() + form->Label1->w(), 333) << text;
+        EXPECT_LE(form->Label1->y() + form->Label1->h(), form->RadioGroup1->y()) << text;
+    }
+    for (const auto text : quiz::texts::Verdicts) {
+        form->Label1->setCaption(text);
+        EXPECT_LE(form->Label1->x() + form->Label1->w(), 333) << text;
+        EXPECT_LE(form->Label1->y() + form->Label1->h(), form->RadioGroup1->y()) << text;
+    }
+}
+
+TEST_F(Form, ReplacedAnswerCountsOnlyTheLastChoice) {
+    start();
+    answer(0);
+    answer(3);
+    EXPECT_EQ(form->RadioGroup1->selection(), 3);
+    click(form->Button1);
+    EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), 1.0);
+    EXPECT_EQ(form->RadioGroup1->selection(), -1);
+}
+
+TEST_F(Form, FrameClickSelectsNothing) {
+    start();
+    const Fl_Widget* group = form->RadioGroup1;
+    clickAt(group->x() + 20, group->y() + 5);              // the caption
+    clickAt(group->x() + group->w() - 3, group->y() + 60); // the right edge of the frame
+    EXPECT_FALSE(form->Button1->active());
+    EXPECT_EQ(form->RadioGroup1->selection(), -1);
+    EXPECT_EQ(flow.controls().RadioGroup1.ItemIndex, -1);
+}
+
+TEST_F(Form, RestartBeginsAFreshRun) {
+    start();
+    for (int n = 1; n <= 25; ++n) {
+        answer(0);
+        click(form->Button1);
+    }
+    ASSERT_STREQ(form->Button1->label(), "Сначала");
+    click(form->Button1);
+    EXPECT_EQ(form->Label1->caption(), shown(Statements[0]));
+    EXPECT_EQ(form->Label2->caption(), "Ворос №1");
+    EXPECT_TRUE(form->Label2->visible());
+    EXPECT_TRUE(form->RadioGroup1->visible());
+    EXPECT_STREQ(form->Button1->label(), "Далее");
+    EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), 0.0);
+}
+
+TEST_F(Form, KeyboardDrivesTheQuiz) {
+    key(XK_Escape);
+    EXPECT_TRUE(form->shown()) << "Esc does nothing";
+    key(XK_Return);
+    ASSERT_EQ(form->Label2->caption(), "Ворос №1") << "Enter presses Старт";
+    key(XK_Return);
+    EXPECT_EQ(form->Label2->caption(), "Ворос №1") << "the focus left the disabled button";
+    key(XK_Tab);
+    EXPECT_EQ(Fl::focus(), form->RadioGroup1->item(0));
+    key(XK_space);
+    EXPECT_EQ(form->RadioGroup1->selection(), 0);
+    key(XK_Down);
+    EXPECT_EQ(form->RadioGroup1->selection(), 1);
+    EXPECT_EQ(score.AnswerWeight, 3.0);
+    key(XK_Tab);
+    EXPECT_EQ(Fl::focus(), form->Button1);
+    key(XK_Tab);
+    EXPECT_EQ(Fl::focus(), form->Button2);
+    key(XK_Tab, true);
+    EXPECT_EQ(Fl::focus(), form->Button1);
+    key(XK_space);
+    EXPECT_EQ(form->Label2->caption(), "Ворос №2");
+    EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), 3.0);
+}
+
+TEST_F(Form, OneLineTextLeavesNoTraceOfTheTwoLineText) {
+    start();
+    answer(1);
+    click(form->Button1); // statement 2: two lines
+    const Box twoLines = boxOf(form->Label1);
+    ASSERT_GT(countIn(shot(), {twoLines.x, twoLines.y + twoLines.h / 2, twoLines.w, twoLines.h / 2},
+                      isDark),
+              50);
+    answer(1);
+    click(form->Button1); // statement 3: one line
+    const Box oneLine = boxOf(form->Label1);
+    ASSERT_LT(oneLine.h, twoLines.h);
+    const auto s = shot();
+    const Box secondLine{0, oneLine.y + oneLine.h, 333,
+                         twoLines.y + twoLines.h - (oneLine.y + oneLine.h)};
+    EXPECT_EQ(countIn(s, secondLine, isDark), 0);
+    EXPECT_EQ(offPicturePixels(s, {{0, 0, 333, oneLine.y + oneLine.h},
+                                   boxOf(form->RadioGroup1),
+                                   boxOf(form->Button1),
+                                   boxOf(form->Button2)}),
+              0);
+}
+
+TEST_F(Form, ShrinkingShowsScrollBarsThatMoveEverything) {
+    const int buttonX = form->Button1->x();
+    const int labelX = form->Label1->x();
+    resizeWindow(200, 150);
+    Fl_Scroll* scroll = form->scroller();
+    ASSERT_EQ(form->w(), 200);
+    EXPECT_TRUE(scroll->scrollbar.visible());
+    EXPECT_TRUE(scroll->hscrollbar.visible());
+    scroll->scroll_to(60, 40);
+    settle();
+    EXPECT_EQ(form->Button1->x(), buttonX - 60);
+    EXPECT_EQ(form->Label1->x(), labelX - 60);
+    EXPECT_EQ(form->Image1->x(), -60);
+    EXPECT_EQ(form->Image1->w(), 333) << "nothing stretches";
+    keepShot(shot(), "scrolled");
+}
+
+TEST_F(Form, EnlargingShowsFormColourAndMovesNothing) {
+    resizeWindow(500, 400);
+    ASSERT_EQ(form->w(), 500);
+    EXPECT_FALSE(form->scroller()->scrollbar.visible());
+    EXPECT_EQ(form->Button1->x(), 240);
+    EXPECT_EQ(form->Image1->w(), 333);
+    const auto s = shot();
+    EXPECT_EQ(s.at(400, 100), FormColour);
+    EXPECT_EQ(s.at(100, 300), FormColour);
+    EXPECT_TRUE(isPale(s.at(330, 10)));
+}
+
+TEST_F(Form, DamagedPictureLeavesFormColourAndTheQuizWorks) {
+    const auto good = resources::backgroundJpeg();
+    open(good.first(good.size() / 2));
+    ASSERT_TRUE(form->Image1->header().has_value()) << "the header is intact";
+    const auto s = shot();
+    EXPECT_TRUE(form->Image1->decodeTried());
+    EXPECT_FALSE(form->Image1->hasPicture());
+    EXPECT_EQ(s.at(200, 10), FormColour);
+    EXPECT_EQ(s.at(150, 100), FormColour);
+    start();
+    EXPECT_EQ(form->Label1->caption(), shown(Statements[0]));
+}
+
+TEST_F(Form, ErrorsShowAMessageBoxAndTheProgramGoesOn) {
+    struct Seen {
+        std::string title;
+        std::string text;
+    } seen;
+    Fl::add_timeout(
+        0.2,
+        [](void* data) {
+            auto* seen = static_cast<Seen*>(data);
+            if (Fl_Window* box = Fl::modal()) {
+                seen->title = box->label() ? box->label() : "";
+                for (int i = 0; i < box->children(); ++i) {
+                    if (box->child(i)->label() && std::string(box->child(i)->label()) != "OK") {
+                        seen->text = box->child(i)->label();
+                    }
+                }
+                box->hide();
+            }
+        },
+        &seen);
+    Fl::error("Сбой шрифта");
+    EXPECT_EQ(seen.title, "Лорвента");
+    EXPECT_EQ(seen.text, "Сбой шрифта.");
+    EXPECT_TRUE(form->shown());
+    start();
+}
+
+TEST(ErrorText, FullStopRule) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Out of memory", "Out of memory."},
+        {"Done.", "Done."},
+        {"Stop!", "Stop!"},
+        {"a, b,", "a, b,"},
+        {"(x)", "(x)"},
+        {"Сбой", "Сбой."},
+        {"", ""},
+        {"ends in 9", "ends in 9."},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(errorMessageText(in), out) << in;
+    }
+}
+
+} // namespace
