@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -27,8 +28,14 @@ std::string slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
+// A scratch file of this test process alone: tests run side by side.
+std::filesystem::path scratch(const std::string& suffix) {
+    return std::filesystem::path(::testing::TempDir()) /
+           ("lorventa-trace-" + std::to_string(getpid()) + suffix);
+}
+
 TraceResult runTrace(const std::filesystem::path& script) {
-    const auto errPath = std::filesystem::path(::testing::TempDir()) / "trace.err";
+    const auto errPath = scratch(".err");
     const std::string command =
         "'" LORVENTA_TRACE "' < '" + script.string() + "' 2> '" + errPath.string() + "'";
     TraceResult result;
@@ -49,6 +56,7 @@ TraceResult runTrace(const std::filesystem::path& script) {
     }
     EXPECT_TRUE(all.empty() || all.back() == '\n') << "output ends in half a line";
     result.errors = slurp(errPath);
+    std::filesystem::remove(errPath);
     return result;
 }
 
@@ -121,7 +129,7 @@ TEST(TraceTool, ScriptedRunsReachTheirVerdicts) {
     const std::pair<int, int> cases[] = {{25, 0}, {49, 0}, {50, 1}, {75, 1}, {76, 2}, {100, 2}};
     for (const auto& [target, band] : cases) {
         SCOPED_TRACE("total " + std::to_string(target));
-        const auto script = std::filesystem::path(::testing::TempDir()) / "run.trace";
+        const auto script = scratch(".trace");
         {
             std::ofstream out(script);
             out << "create\nclick Button1\n";
