@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <sys/wait.h>
 #include <thread>
@@ -25,10 +26,13 @@ class Program : public ::testing::Test {
         ASSERT_TRUE(server.running());
         display = XOpenDisplay(server.display().c_str());
         ASSERT_NE(display, nullptr);
+        // LORVENTA_PROGRAM points the tests at an installed copy instead.
+        const char* installed = std::getenv("LORVENTA_PROGRAM");
+        const char* program = installed != nullptr ? installed : LORVENTA_PROGRAM;
         pid = fork();
         if (pid == 0) {
             setenv("DISPLAY", server.display().c_str(), 1);
-            execl(LORVENTA_PROGRAM, LORVENTA_PROGRAM, static_cast<char*>(nullptr));
+            execl(program, program, static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int i = 0; i < 500 && window == 0; ++i) {

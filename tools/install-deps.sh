@@ -10,6 +10,7 @@ packages=(
   libgtest-dev
   fonts-liberation
   xvfb xauth
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()

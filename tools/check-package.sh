@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks it with lintian, installs it with apt,
+# starts the installed program on a private X server and removes it again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+cmake -S . -B build -DBUILD_TESTING=ON >/dev/null
+cmake --build build -j "$(nproc)"
+rm -f build/lorventa_*.deb
+(cd build && cpack -G DEB)
+deb=$(ls build/lorventa_*.deb)
+lintian --fail-on error --tag-display-limit 0 "$deb"
+
+trap '"${sudo[@]}" apt-get remove -y -qq lorventa >/dev/null 2>&1 || true' EXIT
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "./$deb"
+test -x /usr/bin/lorventa
+LORVENTA_PROGRAM=/usr/bin/lorventa build/tests/program_tests \
+  --gtest_filter='Program.OpensAtItsPlace*:Program.ExitButton*'
+"${sudo[@]}" apt-get remove -y -qq lorventa
+trap - EXIT
+test ! -e /usr/bin/lorventa
+echo "package round trip: passed"
