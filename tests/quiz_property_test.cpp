@@ -1,0 +1,136 @@
+// Long random runs of user events through the quiz, checking after each event
+// the rules a user relies on. The seed is printed on failure; set
+// LORVENTA_SEED to replay one.
+#include "quiz/delivery.h"
+#include "quiz/quiz_flow.h"
+#include "quiz/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace deliver = quiz::deliver;
+using quiz::texts::Statements;
+using quiz::texts::Verdicts;
+
+// What the user has done in the current run, kept independently of the quiz.
+struct Expected {
+    int statement = 0; // 0: intro, 1-25: statement shown, 27: verdict
+    bool answered = false;
+    std::array<int, 25> lastChoice{};
+};
+
+double weight(int item) {
+    return 4.0 - item;
+}
+
+::testing::AssertionResult invariantsHold(const quiz::QuizFlow& flow, const Expected& e) {
+    const auto& c = flow.controls();
+    auto fail = [&](const std::string& what) {
+        return ::testing::AssertionFailure() << what << " (statement " << e.statement << ")";
+    };
+    if (c.Form1.Tag != c.Button1.Tag) {
+        return fail("the two step numbers differ");
+    }
+    if (c.Form1.Tag != e.statement) {
+        return fail("step " + std::to_string(c.Form1.Tag));
+    }
+    if (c.Label1.Caption == quiz::texts::DesignCaptionLabel1) {
+        return fail("design caption of Label1 shown");
+    }
+    if (c.Label2.Visible && (c.Label2.Caption == quiz::texts::DesignCaptionLabel2 ||
+                             c.Label2.Caption == "Ворос №26" || c.Label2.Caption == "Ворос №27")) {
+        return fail("Label2 shows " + c.Label2.Caption);
+    }
+    const bool inRun = e.statement >= 1 && e.statement <= 25;
+    const bool enabled = inRun ? e.answered : true;
+    if (c.Button1.Enabled != enabled) {
+        return fail(std::string("Button1 ") + (c.Button1.Enabled ? "enabled" : "disabled"));
+    }
+    if (inRun) {
+        const auto n = static_cast<std::size_t>(e.statement);
+        if (c.Label1.Caption != Statements[n - 1] ||
+            c.Label2.Caption != "Ворос №" + std::to_string(e.statement) || !c.Label2.Visible ||
+            !c.RadioGroup1.Visible ||
+            c.Button1.Caption != (e.statement == 25 ? "Результат" : "Далее")) {
+            return fail("statement screen wrong");
+        }
+    }
+    if (e.statement == 27) {
+        double total = 0;
+        for (const int item : e.lastChoice) {
+            total += weight(item);
+        }
+        const std::size_t band = total <= 49 ? 0 : total <= 75 ? 1 : 2;
+        if (c.Label1.Caption != Verdicts[band] || c.Label2.Visible || c.RadioGroup1.Visible ||
+            c.Button1.Caption != "Сначала") {
+            return fail("verdict screen wrong for total " + std::to_string(total));
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(QuizProperties, RandomEventSequencesKeepTheRules) {
+    const char* fixed = std::getenv("LORVENTA_SEED");
+    const unsigned seed = fixed != nullptr ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10))
+                                           : std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed) +
+                 " (replay with LORVENTA_SEED=" + std::to_string(seed) + ")");
+    std::mt19937 random(seed);
+    constexpr long TotalEvents = 200000;
+    long events = 0;
+    int runs = 0;
+    int verdicts = 0;
+    while (events < TotalEvents) {
+        ++runs;
+        quiz::ScoreKeeper score;
+        quiz::QuizFlow flow(score);
+        flow.FormActivate();
+        Expected e;
+        ASSERT_TRUE(invariantsHold(flow, e));
+        // Mostly answers and presses; now and then the frame, exit or close box.
+        while (!flow.controls().Form1.Closed && events < TotalEvents) {
+            ++events;
+            const int pick = std::uniform_int_distribution<int>(0, 999)(random);
+            if (pick < 450) {
+                const int item = pick % 4;
+                const bool inRun = e.statement >= 1 && e.statement <= 25;
+                const bool same = flow.controls().RadioGroup1.ItemIndex == item;
+                ASSERT_EQ(deliver::selectItem(flow, item), inRun && !same);
+                if (inRun) {
+                    e.answered = true;
+                    e.lastChoice[static_cast<std::size_t>(e.statement - 1)] = item;
+                }
+            } else if (pick < 950) {
+                const bool can = e.statement == 0 || e.statement == 27 || e.answered;
+                const bool restart = e.statement == 27;
+                ASSERT_EQ(deliver::clickButton1(flow), can);
+                if (can) {
+                    e.statement = e.statement == 25 ? 27 : e.statement == 27 ? 1 : e.statement + 1;
+                    e.answered = false;
+                    verdicts += e.statement == 27 ? 1 : 0;
+                }
+                if (restart) {
+                    ASSERT_EQ(quiz::totalAsDouble(score.ScoreSum), 0.0) << "a fresh score";
+                    ASSERT_EQ(score.QuestionCounter, 1.0);
+                }
+            } else if (pick < 995) {
+                ASSERT_FALSE(deliver::clickFrame(flow));
+            } else if (pick < 998) {
+                ASSERT_TRUE(deliver::clickButton2(flow));
+            } else {
+                ASSERT_TRUE(deliver::closeWindow(flow));
+            }
+            ASSERT_TRUE(invariantsHold(flow, e)) << "after event " << events;
+        }
+    }
+    EXPECT_GT(verdicts, 10) << "the runs reached the verdict often enough to mean something";
+    std::printf("%ld events over %d runs, %d verdicts, seed %u\n", events, runs, verdicts, seed);
+}
+
+} // namespace
