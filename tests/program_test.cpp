@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -26,21 +28,57 @@ class Program : public ::testing::Test {
         ASSERT_TRUE(server.running());
         display = XOpenDisplay(server.display().c_str());
         ASSERT_NE(display, nullptr);
-        // LORVENTA_PROGRAM points the tests at an installed copy instead.
+        // The program's window goes away when it ends; that is no error here.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        // LORVENTA_PROGRAM points the tests at an installed copy instead;
+        // LORVENTA_LAUNCHER runs it under a tool such as valgrind.
         const char* installed = std::getenv("LORVENTA_PROGRAM");
-        const char* program = installed != nullptr ? installed : LORVENTA_PROGRAM;
+        std::vector<std::string> command = words(std::getenv("LORVENTA_LAUNCHER"));
+        slow = !command.empty();
+        command.emplace_back(installed != nullptr ? installed : LORVENTA_PROGRAM);
         pid = fork();
         if (pid == 0) {
             setenv("DISPLAY", server.display().c_str(), 1);
-            execl(program, program, static_cast<char*>(nullptr));
+            std::vector<char*> argv;
+            for (auto& word : command) {
+                argv.push_back(word.data());
+            }
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
             _exit(127);
         }
-        for (int i = 0; i < 500 && window == 0; ++i) {
+        for (int i = 0; i < (slow ? 6000 : 500) && window == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             window = xscreen::findWindowByClass(display, "lorventa");
         }
         ASSERT_NE(window, 0u) << "the window did not appear";
-        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // first paint
+        waitForPaint();
+    }
+
+    static std::vector<std::string> words(const char* text) {
+        std::vector<std::string> out;
+        std::istringstream split(text != nullptr ? text : "");
+        for (std::string word; split >> word;) {
+            out.push_back(word);
+        }
+        return out;
+    }
+
+    // Waits until the window's pixels have stopped changing for a while.
+    void waitForPaint() {
+        const auto quiet = std::chrono::milliseconds(slow ? 1500 : 150);
+        auto last = xscreen::captureWindow(display, window).rgb;
+        auto since = std::chrono::steady_clock::now();
+        const auto giveUp = since + std::chrono::seconds(slow ? 60 : 10);
+        while (std::chrono::steady_clock::now() - since < quiet &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            auto now = xscreen::captureWindow(display, window).rgb;
+            if (now != last) {
+                last = std::move(now);
+                since = std::chrono::steady_clock::now();
+            }
+        }
     }
 
     void TearDown() override {
@@ -53,9 +91,9 @@ class Program : public ::testing::Test {
         }
     }
 
-    // The exit status, or -1 if the program did not end within five seconds.
+    // The exit status, or -1 if the program did not end in time.
     int waitForExit() {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < (slow ? 6000 : 500); ++i) {
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 pid = -1;
@@ -66,10 +104,26 @@ class Program : public ::testing::Test {
         return -1;
     }
 
-    void clickClient(int x, int y) {
+    // Clicks and, unless the click ends the program, waits until the window
+    // has stopped repainting.
+    void clickClient(int x, int y, bool ends = false) {
         const auto origin = xscreen::rootOrigin(display, window);
         xscreen::clickAt(display, origin[0] + x, origin[1] + y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!ends) {
+            waitForPaint();
+        }
+    }
+
+    int redPixels() {
+        const auto shot = xscreen::captureWindow(display, window);
+        int red = 0;
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                const auto c = shot.at(x, y);
+                red += (c[0] > 150 && c[1] < 90 && c[2] < 90) ? 1 : 0;
+            }
+        }
+        return red;
     }
 
     std::vector<long> cardinals(const char* property) {
@@ -91,10 +145,19 @@ class Program : public ::testing::Test {
     }
 
     XvfbServer server{{}};
+    bool slow = false;
     Display* display = nullptr;
     pid_t pid = -1;
     Window window = 0;
 };
+
+// Where the controls lie at 96 dots per inch.
+constexpr int ButtonX = 240 + 37;
+constexpr int StartY = 152 + 12;
+constexpr int ExitY = 184 + 12;
+int answerY(int item) {
+    return 112 + 15 + 21 * item + 10;
+}
 
 TEST_F(Program, OpensAtItsPlaceWithTitleIconAndNoMaximise) {
     const auto origin = xscreen::rootOrigin(display, window);
@@ -141,9 +204,24 @@ TEST_F(Program, OpensAtItsPlaceWithTitleIconAndNoMaximise) {
 }
 
 TEST_F(Program, ExitButtonEndsTheProgramWithStatusZero) {
-    clickClient(240 + 37, 152 + 12); // Старт
-    clickClient(20, 112 + 30);       // an answer
-    clickClient(240 + 37, 184 + 12); // Выход
+    clickClient(ButtonX, StartY); // Старт
+    clickClient(36, answerY(1));  // an answer
+    clickClient(ButtonX, ExitY);  // Выход
+    EXPECT_EQ(waitForExit(), 0);
+}
+
+TEST_F(Program, WholeRunByClicksEndsInAVerdictAndExits) {
+    EXPECT_EQ(redPixels(), 0) << "no question number on the intro";
+    clickClient(ButtonX, StartY);
+    for (int n = 1; n <= 25; ++n) {
+        ASSERT_GT(redPixels(), 20) << "the question number shows, statement " << n;
+        clickClient(36, answerY(n % 4));
+        clickClient(ButtonX, StartY);
+    }
+    EXPECT_EQ(redPixels(), 0) << "the verdict hides the question number";
+    clickClient(ButtonX, StartY); // Сначала
+    EXPECT_GT(redPixels(), 20) << "a new run begins";
+    clickClient(ButtonX, ExitY, true);
     EXPECT_EQ(waitForExit(), 0);
 }
 

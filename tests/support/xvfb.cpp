@@ -3,6 +3,7 @@
 #include <csignal>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ XvfbServer::XvfbServer(Options o) {
     pid_ = fork();
     if (pid_ == 0) {
         close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive a test that crashed
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi",
                dpi.c_str(), "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);

@@ -1,0 +1,142 @@
+// A soak of the real window: thousands of random clicks, key presses and
+// resizes through XTest, checking after each that the widgets still show
+// the quiz's state, then that memory has not grown and a run still ends in a
+// verdict. LORVENTA_SOAK_EVENTS and LORVENTA_SEED change the count and seed.
+#include "app/answer_group.h"
+#include "app/caption_label.h"
+#include "app/form_button.h"
+#include "app/picture_box.h"
+#include "tests/support/form_fixture.h"
+
+#include <FL/Fl.H>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+long fromEnvironment(const char* name, long fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::strtol(value, nullptr, 10) : fallback;
+}
+
+class Soak : public FormTest {
+  protected:
+    ::testing::AssertionResult widgetsShowTheModel() {
+        const quiz::Controls& c = flow.controls();
+        std::string label1 = c.Label1.Caption;
+        std::replace(label1.begin(), label1.end(), '\r', '\n');
+        if (form->Label1->caption() != label1 ||
+            form->Label2->visible() != static_cast<unsigned>(c.Label2.Visible) ||
+            form->RadioGroup1->visible() != static_cast<unsigned>(c.RadioGroup1.Visible) ||
+            form->RadioGroup1->selection() != c.RadioGroup1.ItemIndex ||
+            form->Button1->active() != static_cast<unsigned>(c.Button1.Enabled) ||
+            c.Button1.Caption != form->Button1->label() || c.Form1.Tag != c.Button1.Tag) {
+            return ::testing::AssertionFailure()
+                   << "widgets and quiz disagree at step " << c.Form1.Tag;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // One random user action; Выход is left alone so that the soak goes on.
+    void randomAction(std::mt19937& random) {
+        auto roll = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        const int kind = roll(100);
+        if (kind < 55) {
+            int x = 0;
+            int y = 0;
+            const Fl_Widget* exit = form->Button2;
+            do {
+                x = roll(form->w());
+                y = roll(form->h());
+            } while (x >= exit->x() - 2 && x < exit->x() + exit->w() + 2 && y >= exit->y() - 2 &&
+                     y < exit->y() + exit->h() + 2);
+            clickAt(x, y);
+        } else if (kind < 90) {
+            static constexpr unsigned long keys[] = {XK_Tab,  XK_Tab,  XK_space, XK_Return, XK_Up,
+                                                     XK_Down, XK_Left, XK_Right, XK_Escape};
+            const unsigned long k = keys[roll(static_cast<int>(std::size(keys)))];
+            if ((k == XK_space || k == XK_Return) && Fl::focus() == form->Button2) {
+                key(XK_Tab);
+                return;
+            }
+            key(k, k == XK_Tab && roll(3) == 0);
+        } else {
+            resizeWindow(60 + roll(600), 50 + roll(450));
+        }
+    }
+};
+
+TEST_F(Soak, RandomInputForThousandsOfEvents) {
+    const long events = fromEnvironment("LORVENTA_SOAK_EVENTS", 3000);
+    const auto seed =
+        static_cast<unsigned>(fromEnvironment("LORVENTA_SEED", std::random_device{}()));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto started = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::seconds(fromEnvironment("LORVENTA_SOAK_SECONDS", 240));
+
+    long done = 0;
+    long warmKiB = 0;
+    int verdicts = 0;
+    int furthest = 0;
+    const long startKiB = residentKiB();
+    for (; done < events && std::chrono::steady_clock::now() - started < limit; ++done) {
+        if (done == 300) {
+            warmKiB = residentKiB(); // fonts, pixmaps and caches are in by now
+        }
+        const int before = flow.controls().Form1.Tag;
+        randomAction(random);
+        const int step = flow.controls().Form1.Tag;
+        verdicts += (step == 27 && before != 27) ? 1 : 0;
+        furthest = std::max(furthest, step);
+        ASSERT_TRUE(form->shown()) << "after event " << done;
+        ASSERT_TRUE(widgetsShowTheModel()) << "after event " << done;
+    }
+    const long endKiB = residentKiB();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("soak: %ld events in %.1f s, seed %u, furthest step %d, %d verdicts; resident "
+                "%ld KiB at start, %ld KiB after warm-up, %ld KiB at end\n",
+                done, seconds, seed, furthest, verdicts, startKiB, warmKiB, endKiB);
+    EXPECT_GE(done, std::min(events, 1000L)) << "too few events in the time allowed";
+    if (warmKiB > 0) {
+        EXPECT_LT(endKiB - warmKiB, 2048) << "resident memory grew by more than 2 MiB";
+    }
+
+    // Back to the designed size, then a scripted run from wherever the soak left off.
+    resizeWindow(333, 233);
+    form->scroller()->scroll_to(0, 0);
+    settle();
+    if (form->RadioGroup1->visible() == 0) {
+        click(form->Button1); // from the intro or a verdict to statement 1
+    }
+    for (int n = 0; n < 26 && form->RadioGroup1->visible() != 0; ++n) {
+        click(form->RadioGroup1->item(n % 4));
+        if (form->RadioGroup1->selection() < 0) {
+            click(form->RadioGroup1->item((n + 1) % 4)); // that item was already chosen
+        }
+        click(form->Button1);
+    }
+    EXPECT_STREQ(form->Button1->label(), "Сначала");
+    EXPECT_EQ(flow.controls().Form1.Tag, 27);
+    EXPECT_TRUE(widgetsShowTheModel());
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs the real program under valgrind through a whole scripted run (25
+# answers, the verdict, a restart, Выход) on a private X server. Any invalid
+# access, use of uninitialised memory or definite leak fails the run; the
+# suppressions cover only caches that FLTK and fontconfig keep on purpose.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+cmake -S . -B build -DBUILD_TESTING=ON >/dev/null
+cmake --build build -j "$(nproc)" --target lorventa program_tests >/dev/null
+log=build/valgrind.log
+LORVENTA_LAUNCHER="valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=definite \
+--errors-for-leak-kinds=definite --suppressions=$PWD/tests/sanitizer/valgrind.supp --log-file=$PWD/$log" \
+  build/tests/program_tests --gtest_filter='Program.WholeRunByClicks*' || {
+  cat "$log" >&2
+  exit 1
+}
+grep -E 'ERROR SUMMARY|definitely lost|in use at exit' "$log"
