@@ -116,7 +116,14 @@ TEST_F(Soak, RandomInputForThousandsOfEvents) {
                 "%ld KiB at start, %ld KiB after warm-up, %ld KiB at end\n",
                 done, seconds, seed, furthest, verdicts, startKiB, warmKiB, endKiB);
     EXPECT_GE(done, std::min(events, 1000L)) << "too few events in the time allowed";
-    if (warmKiB > 0) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back on purpose, so resident size
+    // says nothing there; LeakSanitizer checks for leaks instead.
+    constexpr bool residentMeaningful = false;
+#else
+    constexpr bool residentMeaningful = true;
+#endif
+    if (residentMeaningful && warmKiB > 0) {
         EXPECT_LT(endKiB - warmKiB, 2048) << "resident memory grew by more than 2 MiB";
     }
 
