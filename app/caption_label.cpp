@@ -20,12 +20,28 @@ void CaptionLabel::setCaption(std::string_view caption) {
     }
     damageArea();
     text_ = std::move(text);
+    fitted_ = false;
+    if (visible()) {
+        fitToText();
+        damageArea();
+    }
+}
+
+void CaptionLabel::fitToText() {
     int w = 0;
     int h = 0;
     fl_font(font_, size_);
     fl_measure(text_.c_str(), w, h, 0);
     size(w, h);
-    damageArea();
+    fitted_ = true;
+}
+
+int CaptionLabel::handle(int event) {
+    if (event == FL_SHOW && !fitted_) {
+        fitToText();
+        damageArea();
+    }
+    return Fl_Widget::handle(event);
 }
 
 void CaptionLabel::damageArea() {
@@ -36,6 +52,9 @@ void CaptionLabel::damageArea() {
 }
 
 void CaptionLabel::draw() {
+    if (!fitted_) {
+        fitToText();
+    }
     fl_font(font_, size_);
     fl_color(color());
     // No '@' symbols: the text is shown exactly as it stands.

@@ -13,16 +13,22 @@ class CaptionLabel : public Fl_Widget {
 
     // Repaints what lay under the old text and what the new one covers,
     // since nothing else clears the picture beneath a transparent widget.
+    // A hidden label is measured only when it is shown, so that its font
+    // is not loaded before it is needed.
     void setCaption(std::string_view caption);
     const std::string& caption() const { return text_; }
+
+    int handle(int event) override;
 
   protected:
     void draw() override;
 
   private:
     void damageArea();
+    void fitToText();
 
     std::string text_;
     Fl_Font font_;
     Fl_Fontsize size_;
+    bool fitted_ = true;
 };

@@ -9,7 +9,12 @@
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
 
+#include <malloc.h>
+
 int main() {
+    // Big short-lived buffers (the picture while it is decoded and stretched)
+    // get pages of their own that go back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     quiz::ScoreKeeper score; // lives as long as the program
     {
         setUpToolkit();

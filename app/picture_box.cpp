@@ -2,11 +2,25 @@
 
 #include "app/stretch.h"
 
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <malloc.h>
+#include <type_traits>
+
+static_assert(std::is_same_v<Fl_Offscreen, unsigned long>);
+
 PictureBox::PictureBox(int x, int y, int w, int h, std::span<const unsigned char> jpeg,
                        picture::Colours colours)
     : Fl_Widget(x, y, w, h), jpeg_(jpeg), colours_(colours), header_(picture::readHeader(jpeg)) {
     box(FL_NO_BOX);
     clear_visible_focus();
+}
+
+PictureBox::~PictureBox() {
+    if (pixmap_ != 0) {
+        fl_delete_offscreen(pixmap_);
+    }
 }
 
 void PictureBox::decodeOnce() {
@@ -18,19 +32,33 @@ void PictureBox::decodeOnce() {
     if (!decoded) {
         return;
     }
-    // Plain pixel repetition keeps the picture's own colours; with few colours
+    // Plain pixel repetition keeps the picture's own colours and needs no
+    // stretched copy: FLTK asks for each row as it sends it. With few colours
     // a smooth stretch hides the dither pattern instead.
-    stretched_ = colours_ == picture::Colours::Full ? picture::stretchRepeat(*decoded, w(), h())
-                                                    : picture::stretchSmooth(*decoded, w(), h());
-    image_ = std::make_unique<Fl_RGB_Image>(stretched_.pixels.data(), stretched_.width,
-                                            stretched_.height, 3);
+    pixmap_ = fl_create_offscreen(w(), h());
+    fl_begin_offscreen(pixmap_);
+    if (colours_ == picture::Colours::Full) {
+        const picture::RepeatStretcher stretcher(*decoded, w(), h());
+        fl_draw_image(
+            [](void* data, int x, int y, int count, uchar* out) {
+                static_cast<const picture::RepeatStretcher*>(data)->row(y, x, count, out);
+            },
+            const_cast<picture::RepeatStretcher*>(&stretcher), 0, 0, w(), h(), 3);
+    } else {
+        const picture::RgbImage smooth = picture::stretchSmooth(*decoded, w(), h());
+        fl_draw_image(smooth.pixels.data(), 0, 0, smooth.width, smooth.height, 3);
+    }
+    fl_end_offscreen();
+    // The pixels now live in the X server; hand the decoder's and the
+    // stretch's buffers back to the system rather than keep them.
+    malloc_trim(0);
 }
 
 void PictureBox::draw() {
     if (!tried_) {
         decodeOnce();
     }
-    if (image_) {
-        image_->draw(x(), y());
+    if (pixmap_ != 0) {
+        fl_copy_offscreen(x(), y(), w(), h(), pixmap_, 0, 0);
     }
 }

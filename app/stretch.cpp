@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace picture {
 
@@ -23,18 +24,37 @@ const unsigned char* at(const RgbImage& image, int x, int y) {
 }
 } // namespace
 
+RepeatStretcher::RepeatStretcher(const RgbImage& source, int width, int height)
+    : source_(source), height_(height),
+      columnOffsets_(static_cast<std::size_t>(std::max(width, 0))) {
+    for (int x = 0; x < width; ++x) {
+        columnOffsets_[static_cast<std::size_t>(x)] =
+            static_cast<std::size_t>(static_cast<long>(x) * source.width / width) * 3;
+    }
+}
+
+void RepeatStretcher::row(int y, int x, int count, unsigned char* out) const {
+    if (source_.width <= 0 || source_.height <= 0 || y < 0 || y >= height_) {
+        return;
+    }
+    const int sy = static_cast<int>(static_cast<long>(y) * source_.height / height_);
+    const unsigned char* line = at(source_, 0, sy);
+    const int end = std::min(x + count, static_cast<int>(columnOffsets_.size()));
+    for (int column = std::max(x, 0); column < end; ++column) {
+        const std::size_t offset = columnOffsets_[static_cast<std::size_t>(column)];
+        out[0] = line[offset];
+        out[1] = line[offset + 1];
+        out[2] = line[offset + 2];
+        out += 3;
+    }
+}
+
 RgbImage stretchRepeat(const RgbImage& source, int width, int height) {
     RgbImage out = blank(width, height);
-    if (source.width <= 0 || source.height <= 0) {
-        return out;
-    }
-    unsigned char* dst = out.pixels.data();
+    const RepeatStretcher stretcher(source, out.width, out.height);
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 3;
     for (int y = 0; y < out.height; ++y) {
-        const int sy = static_cast<int>(static_cast<long>(y) * source.height / out.height);
-        for (int x = 0; x < out.width; ++x) {
-            const int sx = static_cast<int>(static_cast<long>(x) * source.width / out.width);
-            dst = std::copy_n(at(source, sx, sy), 3, dst);
-        }
+        stretcher.row(y, 0, out.width, out.pixels.data() + static_cast<std::size_t>(y) * rowBytes);
     }
     return out;
 }

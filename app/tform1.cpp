@@ -38,6 +38,16 @@ void setEnabled(Fl_Widget& widget, bool enabled) {
     }
 }
 
+// A label is hidden before its text changes and shown after, so that a
+// hidden label's text is never measured or drawn.
+void setLabel(CaptionLabel& label, const quiz::LabelState& state) {
+    if (!state.Visible) {
+        setVisible(label, false);
+    }
+    label.setCaption(state.Caption);
+    setVisible(label, state.Visible);
+}
+
 void setButton(FormButton& button, const quiz::ButtonState& state) {
     if (button.label() == nullptr || state.Caption != button.label()) {
         button.copy_label(state.Caption.c_str());
@@ -124,10 +134,8 @@ template <typename Event> void TForm1::dispatch(Event event) {
 void TForm1::mirror() {
     const quiz::Controls& c = flow_.controls();
     const bool button1HadFocus = Fl::focus() == Button1;
-    Label1->setCaption(c.Label1.Caption);
-    Label2->setCaption(c.Label2.Caption);
-    setVisible(*Label1, c.Label1.Visible);
-    setVisible(*Label2, c.Label2.Visible);
+    setLabel(*Label1, c.Label1);
+    setLabel(*Label2, c.Label2);
     RadioGroup1->setSelection(c.RadioGroup1.ItemIndex);
     setVisible(*RadioGroup1, c.RadioGroup1.Visible);
     setEnabled(*RadioGroup1, c.RadioGroup1.Enabled);

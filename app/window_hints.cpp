@@ -27,6 +27,14 @@ void requestNoMaximise(Fl_Window& window) {
     Display* display = fl_display;
     const Window xid = fl_xid(&window);
 
+    // One round trip for all the names.
+    const char* const names[] = {"_MOTIF_WM_HINTS",         "_NET_WM_ALLOWED_ACTIONS",
+                                 "_NET_WM_ACTION_MOVE",     "_NET_WM_ACTION_RESIZE",
+                                 "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"};
+    std::array<Atom, std::size(names)> atoms{};
+    XInternAtoms(display, const_cast<char**>(names), static_cast<int>(atoms.size()), False,
+                 atoms.data());
+
     const std::array<long, 5> motif{
         HintsFunctions | HintsDecorations,
         FuncResize | FuncMove | FuncMinimize | FuncClose,
@@ -34,19 +42,12 @@ void requestNoMaximise(Fl_Window& window) {
         0,
         0,
     };
-    const Atom motifAtom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display, xid, motifAtom, motifAtom, 32, PropModeReplace,
+    XChangeProperty(display, xid, atoms[0], atoms[0], 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(motif.data()),
                     static_cast<int>(motif.size()));
-
-    const char* const actionNames[] = {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
-                                       "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"};
-    std::array<Atom, std::size(actionNames)> actions{};
-    XInternAtoms(display, const_cast<char**>(actionNames), static_cast<int>(actions.size()), False,
-                 actions.data());
-    XChangeProperty(display, xid, XInternAtom(display, "_NET_WM_ALLOWED_ACTIONS", False), XA_ATOM,
-                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(actions.data()),
-                    static_cast<int>(actions.size()));
+    XChangeProperty(display, xid, atoms[1], XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data() + 2),
+                    static_cast<int>(atoms.size() - 2));
     XFlush(display);
 }
 

@@ -11,7 +11,7 @@ packages=(
   fonts-liberation
   xvfb xauth
   dpkg-dev lintian desktop-file-utils appstream
-  clang libclang-rt-14-dev valgrind
+  clang libclang-rt-14-dev valgrind libjpeg-turbo-progs
 )
 
 missing=()
