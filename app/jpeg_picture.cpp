@@ -38,6 +38,14 @@ struct Decompressor {
     ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
 
+// Points the decompressor at the bytes and reads the header. Errors jump to
+// the caller's setjmp, which must be armed first.
+bool readHeaderInto(Decompressor& d, std::span<const unsigned char> jpeg) {
+    jpeg_create_decompress(&d.info);
+    jpeg_mem_src(&d.info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
+}
+
 bool sizeAcceptable(long width, long height) {
     return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide;
 }
@@ -52,9 +60,7 @@ std::optional<Size> readHeader(std::span<const unsigned char> jpeg) {
     if (setjmp(d.trap.jump) != 0) {
         return std::nullopt;
     }
-    jpeg_create_decompress(&d.info);
-    jpeg_mem_src(&d.info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK) {
+    if (!readHeaderInto(d, jpeg)) {
         return std::nullopt;
     }
     jpeg_calc_output_dimensions(&d.info);
@@ -69,9 +75,7 @@ std::optional<RgbImage> decode(std::span<const unsigned char> jpeg, Colours colo
     if (setjmp(d.trap.jump) != 0) {
         return std::nullopt;
     }
-    jpeg_create_decompress(&d.info);
-    jpeg_mem_src(&d.info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK) {
+    if (!readHeaderInto(d, jpeg)) {
         return std::nullopt;
     }
     d.info.out_color_space = JCS_RGB;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "app/form_metrics.h"
+#include "app/jpeg_picture.h"
 #include "quiz/quiz_flow.h"
 
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Scroll.H>
-
-#include "app/jpeg_picture.h"
 
 #include <span>
 
