@@ -65,8 +65,16 @@ class Program : public ::testing::Test {
     }
 
     // Waits until the window's pixels have stopped changing for a while.
-    void waitForPaint() {
+    // With `before`, first waits for the window to differ from it, so that a
+    // slow program is not mistaken for a quiet one.
+    void waitForPaint(const std::vector<unsigned char>* before = nullptr) {
         const auto quiet = std::chrono::milliseconds(slow ? 1500 : 150);
+        const auto changeBy =
+            std::chrono::steady_clock::now() + std::chrono::seconds(slow ? 60 : 5);
+        while (before != nullptr && xscreen::captureWindow(display, window).rgb == *before &&
+               std::chrono::steady_clock::now() < changeBy) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         auto last = xscreen::captureWindow(display, window).rgb;
         auto since = std::chrono::steady_clock::now();
         const auto giveUp = since + std::chrono::seconds(slow ? 60 : 10);
@@ -107,10 +115,11 @@ class Program : public ::testing::Test {
     // Clicks and, unless the click ends the program, waits until the window
     // has stopped repainting.
     void clickClient(int x, int y, bool ends = false) {
+        const auto before = xscreen::captureWindow(display, window).rgb;
         const auto origin = xscreen::rootOrigin(display, window);
         xscreen::clickAt(display, origin[0] + x, origin[1] + y);
         if (!ends) {
-            waitForPaint();
+            waitForPaint(&before);
         }
     }
 
