@@ -134,6 +134,9 @@ TEST_F(Form, WholeRunByClickingReachesTheVerdict) {
         answer(item);
         EXPECT_TRUE(form->Button1->active());
         EXPECT_EQ(form->RadioGroup1->selection(), item);
+        if (n == 25) {
+            keepShot(shot(), "answered"); // the last statement, answered, "Результат"
+        }
         total += 4 - item;
         click(form->Button1);
     }

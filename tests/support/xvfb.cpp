@@ -1,6 +1,7 @@
 #include "tests/support/xvfb.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
@@ -20,6 +21,12 @@ XvfbServer::XvfbServer(Options o) {
     if (pid_ == 0) {
         close(fds[0]);
         prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive a test that crashed
+        // Quiet: it reports each display number it finds taken on the way.
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi",
                dpi.c_str(), "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
