@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -88,6 +89,16 @@ void showErrorMessage(std::string_view message) {
     ok->take_focus();
     while (box.shown()) {
         Fl::wait();
+    }
+}
+
+void runReportingErrors(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        showErrorMessage(error.what());
+    } catch (...) {
+        showErrorMessage("Unknown error");
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ std::string errorMessageText(std::string_view message);
 
 // Shows the message box and waits for OK. Used while the window runs.
 void showErrorMessage(std::string_view message);
+
+// Runs one event's work; anything it throws is shown with showErrorMessage
+// and the program goes on.
+void runReportingErrors(const std::function<void()>& work);
 
 // Routes FLTK's error and warning messages to showErrorMessage.
 void installErrorHooks();

@@ -11,7 +11,6 @@
 
 #include <FL/Fl.H>
 
-#include <exception>
 #include <string>
 
 namespace {
@@ -121,14 +120,10 @@ TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m,
 }
 
 template <typename Event> void TForm1::dispatch(Event event) {
-    try {
+    runReportingErrors([&] {
         event(flow_);
         mirror();
-    } catch (const std::exception& error) {
-        showErrorMessage(error.what());
-    } catch (...) {
-        showErrorMessage("Unknown error");
-    }
+    });
 }
 
 void TForm1::mirror() {

@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -295,29 +296,44 @@ TEST_F(Form, DamagedPictureLeavesFormColourAndTheQuizWorks) {
     EXPECT_EQ(form->Label1->caption(), shown(Statements[0]));
 }
 
-TEST_F(Form, ErrorsShowAMessageBoxAndTheProgramGoesOn) {
-    struct Seen {
-        std::string title;
-        std::string text;
-    } seen;
-    Fl::add_timeout(
-        0.2,
-        [](void* data) {
-            auto* seen = static_cast<Seen*>(data);
-            if (Fl_Window* box = Fl::modal()) {
-                seen->title = box->label() ? box->label() : "";
-                for (int i = 0; i < box->children(); ++i) {
-                    if (box->child(i)->label() && std::string(box->child(i)->label()) != "OK") {
-                        seen->text = box->child(i)->label();
+// What the error box showed; the box is closed as soon as it is seen.
+struct SeenBox {
+    std::string title;
+    std::string text;
+
+    void closeSoon() {
+        Fl::add_timeout(
+            0.2,
+            [](void* data) {
+                auto* seen = static_cast<SeenBox*>(data);
+                if (Fl_Window* box = Fl::modal()) {
+                    seen->title = box->label() ? box->label() : "";
+                    for (int i = 0; i < box->children(); ++i) {
+                        const char* label = box->child(i)->label();
+                        if (label != nullptr && std::string(label) != "OK") {
+                            seen->text = label;
+                        }
                     }
+                    box->hide();
                 }
-                box->hide();
-            }
-        },
-        &seen);
+            },
+            this);
+    }
+};
+
+TEST_F(Form, ErrorsShowAMessageBoxAndTheProgramGoesOn) {
+    SeenBox seen;
+    seen.closeSoon();
     Fl::error("Сбой шрифта");
     EXPECT_EQ(seen.title, "Лорвента");
     EXPECT_EQ(seen.text, "Сбой шрифта.");
+
+    SeenBox thrown;
+    thrown.closeSoon();
+    runReportingErrors([] { throw std::runtime_error("Out of memory"); });
+    EXPECT_EQ(thrown.title, "Лорвента");
+    EXPECT_EQ(thrown.text, "Out of memory.");
+
     EXPECT_TRUE(form->shown());
     start();
 }
