@@ -41,6 +41,9 @@ struct Decompressor {
 // Points the decompressor at the bytes and reads the header. Errors jump to
 // the caller's setjmp, which must be armed first.
 bool readHeaderInto(Decompressor& d, std::span<const unsigned char> jpeg) {
+    if (jpeg.empty()) {
+        return false; // nothing to read
+    }
     jpeg_create_decompress(&d.info);
     jpeg_mem_src(&d.info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
     return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
@@ -53,9 +56,6 @@ bool sizeAcceptable(long width, long height) {
 } // namespace
 
 std::optional<Size> readHeader(std::span<const unsigned char> jpeg) {
-    if (jpeg.empty()) {
-        return std::nullopt;
-    }
     Decompressor d;
     if (setjmp(d.trap.jump) != 0) {
         return std::nullopt;
@@ -68,9 +68,6 @@ std::optional<Size> readHeader(std::span<const unsigned char> jpeg) {
 }
 
 std::optional<RgbImage> decode(std::span<const unsigned char> jpeg, Colours colours) {
-    if (jpeg.empty()) {
-        return std::nullopt;
-    }
     Decompressor d;
     if (setjmp(d.trap.jump) != 0) {
         return std::nullopt;
