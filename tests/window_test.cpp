@@ -127,9 +127,9 @@ TEST_F(Form, WholeRunByClickingReachesTheVerdict) {
         EXPECT_STREQ(form->Button1->label(), n == 25 ? "Результат" : "Далее");
         expectLabelsFit();
         if (n == 2) {
-            const auto s = keepShot(shot(), "statement");
-            EXPECT_FALSE(s.empty());
-            EXPECT_GT(countIn(shot(), boxOf(form->Label2), isRed), 20) << "red question number";
+            const auto s = shot();
+            keepShot(s, "statement");
+            EXPECT_GT(countIn(s, boxOf(form->Label2), isRed), 20) << "red question number";
         }
         const int item = (n * 7) % 4;
         answer(item);
