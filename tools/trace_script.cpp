@@ -30,15 +30,47 @@ std::vector<std::string_view> words(std::string_view line) {
     return result;
 }
 
-// A short, printable copy of untrusted input for an error message.
-std::string quoted(std::string_view text) {
-    constexpr std::size_t limit = 40;
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        out += (c < 0x20 || c == 0x7f || c == '"') ? '?' : static_cast<char>(c);
+// Bytes that start a well-formed UTF-8 character at text[i], or 0.
+std::size_t utf8Length(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80             ? 1
+                               : (lead & 0xe0) == 0xc0 ? 2
+                               : (lead & 0xf0) == 0xe0 ? 3
+                               : (lead & 0xf8) == 0xf0 ? 4
+                                                       : 0;
+    if (length == 0 || (length > 1 && lead < 0xc2) || i + length > text.size()) {
+        return 0;
     }
-    if (text.size() > limit) {
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// A short, printable copy of untrusted input for an error message: cut after
+// a number of characters, never inside one, with control characters and
+// bytes that are not UTF-8 written as \xNN.
+std::string quoted(std::string_view text) {
+    constexpr std::size_t limit = 40; // characters
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    std::size_t i = 0;
+    for (std::size_t shown = 0; i < text.size() && shown < limit; ++shown) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = utf8Length(text, i);
+        if (length == 0 || c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    if (i < text.size()) {
         out += "...";
     }
     return out + "\"";
@@ -72,6 +104,9 @@ ParsedLine parseSelect(std::string_view argument) {
 } // namespace
 
 ParsedLine parseLine(std::string_view line) {
+    if (line.starts_with("\xef\xbb\xbf")) {
+        return failure("the line starts with a UTF-8 byte-order mark; save the script without it");
+    }
     const auto w = words(line);
     if (w.empty() || w[0].front() == '#') {
         return {};

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 // One line of a trace script: an event the user or the window system raises.
 namespace trace {
+
+// An event line is a few words; anything longer is not a script.
+constexpr std::size_t MaxLineLength = 1024;
 
 enum class EventKind { Skip, Create, Select, ClickButton1, ClickButton2, ClickFrame, Close };
 
@@ -14,7 +18,8 @@ struct ParsedLine {
     std::string error; // non-empty when the line is not understood
 };
 
-// Blank lines and lines starting with '#' give Skip.
+// Blank lines and lines starting with '#' give Skip. A line that begins with
+// a UTF-8 byte-order mark is an error that names it.
 ParsedLine parseLine(std::string_view line);
 
 // The event written back in its canonical form, e.g. "select 2".
