@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
 #include <exception>
 
 namespace {
@@ -33,16 +34,52 @@ class ErrorIcon : public Fl_Widget {
     }
 };
 
-void formatAndShow(const char* format, va_list args) {
-    char buffer[1024];
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    showErrorMessage(buffer);
+// What the error reporting keeps between calls: FLTK's hooks are plain
+// functions, so this lives at file scope, like the toolkit's own state.
+struct Reporting {
+    std::deque<std::string> pending; // errors waiting for the event loop
+    bool boxShown = false;           // a box is up: further errors go to stderr
+};
+Reporting reporting;
+
+void toStandardError(const char* kind, std::string_view message) {
+    std::fprintf(stderr, "lorventa: %s%.*s\n", kind, static_cast<int>(message.size()),
+                 message.data());
 }
 
-void fltkError(const char* format, ...) {
+std::string format(const char* format, va_list args) {
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    return buffer;
+}
+
+void showPending(void*) {
+    while (!reporting.pending.empty()) {
+        const std::string message = std::move(reporting.pending.front());
+        reporting.pending.pop_front();
+        showErrorMessage(message);
+    }
+}
+
+// FLTK's errors may come from inside an Xlib callback, where no X call may be
+// made: they are shown from the event loop.
+void fltkError(const char* fmt, ...) {
     va_list args;
-    va_start(args, format);
-    formatAndShow(format, args);
+    va_start(args, fmt);
+    const std::string message = format(fmt, args);
+    va_end(args);
+    if (reporting.boxShown) {
+        toStandardError("error: ", message);
+        return;
+    }
+    reporting.pending.push_back(message);
+    Fl::add_timeout(0.0, showPending);
+}
+
+void fltkWarning(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    toStandardError("warning: ", format(fmt, args));
     va_end(args);
 }
 
@@ -57,9 +94,17 @@ std::string errorMessageText(std::string_view message) {
 }
 
 void showErrorMessage(std::string_view message) {
-    if (Fl::modal() != nullptr) {
-        return; // an error while a box is up must not stack boxes
+    if (reporting.boxShown || Fl::modal() != nullptr) {
+        // An error while reporting an error: the box itself may be what fails.
+        toStandardError("error: ", message);
+        return;
     }
+    struct BoxUp {
+        BoxUp() { reporting.boxShown = true; }
+        ~BoxUp() { reporting.boxShown = false; }
+        BoxUp(const BoxUp&) = delete;
+        BoxUp& operator=(const BoxUp&) = delete;
+    } const up;
     std::string text;
     for (const char ch : errorMessageText(message)) {
         text += ch;
@@ -104,5 +149,5 @@ void runReportingErrors(const std::function<void()>& work) {
 
 void installErrorHooks() {
     Fl::error = fltkError;
-    Fl::warning = fltkError;
+    Fl::warning = fltkWarning;
 }

@@ -9,6 +9,7 @@
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
 
+#include <cstdio>
 #include <malloc.h>
 
 int main() {
@@ -17,7 +18,10 @@ int main() {
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     quiz::ScoreKeeper score; // lives as long as the program
     {
-        setUpToolkit();
+        if (const auto problem = setUpToolkit()) {
+            std::fprintf(stderr, "lorventa: %s\n", problem->c_str());
+            return 1;
+        }
         quiz::QuizFlow flow(score);
         TForm1 form(flow, formMetricsFor(screenDensity()), resources::backgroundJpeg(),
                     pictureColoursForScreen());

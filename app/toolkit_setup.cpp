@@ -5,6 +5,12 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
+#include <fontconfig/fontconfig.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -21,15 +27,75 @@ void drawTextWithoutRenderOnColourMaps() {
     XrmSetDatabase(fl_display, resources);
 }
 
+// A protocol error is answered inside Xlib, where no further request may be
+// made: it is passed on as a warning, which only writes to standard error.
+int protocolError(Display* display, XErrorEvent* event) {
+    char request[128];
+    char requestName[128];
+    char error[128];
+    std::snprintf(request, sizeof request, "XRequest.%d", event->request_code);
+    XGetErrorDatabaseText(display, "", request, request, requestName, sizeof requestName);
+    XGetErrorText(display, event->error_code, error, sizeof error);
+    Fl::warning("%s: %s 0x%lx", requestName, error, event->resourceid);
+    return 0;
+}
+
+int connectionLost(Display*) {
+    Fl::fatal("the connection to the X display was lost");
+    return 0;
+}
+
+std::string displayProblem() {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') {
+        return "cannot open the X display (DISPLAY is not set)";
+    }
+    return std::string("cannot open the X display \"") + name +
+           "\" (is the X server running, and may this user connect to it?)";
+}
+
+// The texts are Russian: without a face that has Cyrillic letters there is
+// nothing to show them with (and FLTK has no font to fall back on at all).
+bool cyrillicFontInstalled() {
+    if (FcInit() == FcFalse) {
+        return false;
+    }
+    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
+        FcPatternBuild(nullptr, FC_LANG, FcTypeString, "ru", nullptr), FcPatternDestroy);
+    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
+        FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
+    if (!pattern || !objects) {
+        return false;
+    }
+    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
+        FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
+    return fonts && fonts->nfont > 0;
+}
+
 } // namespace
 
-void setUpToolkit() {
-    fl_open_display();
+std::optional<std::string> setUpToolkit() {
+    // Opened here rather than by FLTK, whose only word on failure is a bare
+    // "Can't open display".
+    setlocale(LC_CTYPE, ""); // as FLTK does: the locale's text encoding for X
+    XSetLocaleModifiers("");
+    XSetErrorHandler(protocolError);
+    XSetIOErrorHandler(connectionLost);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return displayProblem();
+    }
+    fl_open_display(display);
+    if (!cyrillicFontInstalled()) {
+        return "no font with Cyrillic letters is installed; install one, such as the "
+               "fonts-liberation package";
+    }
     drawTextWithoutRenderOnColourMaps();
     installErrorHooks();
     Fl::scheme("base");
     Fl::background(212, 208, 200);
     Fl::visible_focus(1);
+    return std::nullopt;
 }
 
 picture::Colours pictureColoursForScreen() {

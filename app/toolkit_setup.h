@@ -2,10 +2,14 @@
 
 #include "app/jpeg_picture.h"
 
+#include <optional>
+#include <string>
+
 // Opens the display and sets FLTK up the way the form expects it: the
 // classic look and grey whatever the desktop asks for, errors in a message
-// box, and keyboard focus shown.
-void setUpToolkit();
+// box, and keyboard focus shown. Gives what stops the program from starting
+// (no display, no font that can show its texts), in words for the user.
+[[nodiscard]] std::optional<std::string> setUpToolkit();
 
 // Full colour, or 236 colours on a screen of 256 colours or fewer.
 picture::Colours pictureColoursForScreen();

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -252,6 +254,67 @@ TEST_F(Program, EscapeLeavesTheWindowOpen) {
     xscreen::pressKey(display, XK_Escape);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0);
+}
+
+// The program started where it cannot run: it says why and exits with 1.
+TEST(ProgramStart, FailsWithAClearMessageAndStatusOne) {
+    XvfbServer server{{}};
+    ASSERT_TRUE(server.running());
+    const auto noFonts = std::filesystem::path(::testing::TempDir()) /
+                         ("lorventa-nofonts-" + std::to_string(getpid()) + ".conf");
+    {
+        std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
+                               << ::testing::TempDir() << "</cachedir></fontconfig>\n";
+    }
+    struct Case {
+        const char* name;
+        const char* display; // nullptr: DISPLAY unset
+        bool withoutFonts;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no display", nullptr, false,
+         "lorventa: cannot open the X display (DISPLAY is not set)\n"},
+        {"empty display", "", false, "lorventa: cannot open the X display (DISPLAY is not set)\n"},
+        {"no server", ":9999", false, "lorventa: cannot open the X display \":9999\" (is the X"},
+        {"no fonts", server.display().c_str(), true,
+         "lorventa: no font with Cyrillic letters is installed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int errors[2];
+        ASSERT_EQ(pipe(errors), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(errors[1], STDERR_FILENO);
+            close(errors[0]);
+            if (c.display != nullptr) {
+                setenv("DISPLAY", c.display, 1);
+            } else {
+                unsetenv("DISPLAY");
+            }
+            if (c.withoutFonts) {
+                setenv("FONTCONFIG_FILE", noFonts.c_str(), 1);
+            }
+            const char* program = std::getenv("LORVENTA_PROGRAM");
+            program = program != nullptr ? program : LORVENTA_PROGRAM;
+            execl(program, program, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(errors[1]);
+        std::string text;
+        char buffer[512];
+        for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(errors[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
+    }
+    std::filesystem::remove(noFonts);
 }
 
 } // namespace

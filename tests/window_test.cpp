@@ -321,10 +321,19 @@ struct SeenBox {
     }
 };
 
+// Runs the event loop until the box has been seen, or for two seconds.
+void waitForBox(const SeenBox& seen) {
+    for (int i = 0; i < 200 && seen.title.empty(); ++i) {
+        Fl::wait(0.01);
+    }
+}
+
 TEST_F(Form, ErrorsShowAMessageBoxAndTheProgramGoesOn) {
     SeenBox seen;
     seen.closeSoon();
     Fl::error("Сбой шрифта");
+    EXPECT_EQ(Fl::modal(), nullptr) << "shown from the event loop, not inside the caller";
+    waitForBox(seen);
     EXPECT_EQ(seen.title, "Лорвента");
     EXPECT_EQ(seen.text, "Сбой шрифта.");
 
@@ -335,6 +344,36 @@ TEST_F(Form, ErrorsShowAMessageBoxAndTheProgramGoesOn) {
     EXPECT_EQ(thrown.text, "Out of memory.");
 
     EXPECT_TRUE(form->shown());
+    start();
+}
+
+TEST_F(Form, AnErrorWhileTheBoxIsUpGoesToStandardError) {
+    SeenBox seen;
+    seen.closeSoon();
+    Fl::add_timeout(0.05, [](void*) {
+        if (Fl::modal() != nullptr) {
+            Fl::error("second failure");
+        }
+    });
+    ::testing::internal::CaptureStderr();
+    showErrorMessage("first failure");
+    Fl::wait(0.05);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(seen.text, "first failure.");
+    EXPECT_NE(errors.find("lorventa: error: second failure"), std::string::npos) << errors;
+    EXPECT_EQ(Fl::modal(), nullptr) << "no second box";
+}
+
+TEST_F(Form, XProtocolErrorsGoToStandardErrorAndTheProgramGoesOn) {
+    // A request on a window that no longer exists, as when the window
+    // manager or another client has destroyed it.
+    ::testing::internal::CaptureStderr();
+    xscreen::mapDestroyedWindow(display());
+    settle();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("lorventa: warning: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("BadWindow"), std::string::npos) << errors;
+    EXPECT_EQ(Fl::modal(), nullptr) << "a warning is no reason for a box";
     start();
 }
 

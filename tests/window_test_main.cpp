@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", server.display().c_str(), 1);
     unsetenv("XAUTHORITY");
-    setUpToolkit();
+    if (const auto problem = setUpToolkit()) {
+        std::cerr << *problem << '\n';
+        return 1;
+    }
     return RUN_ALL_TESTS();
 }

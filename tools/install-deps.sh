@@ -10,7 +10,7 @@ packages=(
   libgtest-dev
   fonts-liberation
   xvfb xauth
-  dpkg-dev lintian desktop-file-utils appstream
+  dpkg-dev lintian desktop-file-utils appstream man-db
   clang libclang-rt-14-dev valgrind libjpeg-turbo-progs
 )
 

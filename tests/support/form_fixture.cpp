@@ -67,6 +67,10 @@ void FormTest::resizeWindow(int w, int h) {
     settle();
 }
 
+xscreen::Display* FormTest::display() {
+    return fl_display;
+}
+
 xscreen::Shot FormTest::shot() {
     settle();
     return xscreen::captureWindow(fl_display, fl_xid(form.get()));

@@ -159,6 +159,14 @@ void pressKey(Display* display, unsigned long keysym, bool shift) {
     XSync(display, False);
 }
 
+void mapDestroyedWindow(Display* display) {
+    const Window gone =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XMapWindow(display, gone);
+    XSync(display, False);
+}
+
 Window findWindowByClass(Display* display, const std::string& instance) {
     Window root = 0;
     Window parent = 0;

@@ -34,6 +34,10 @@ void clickAt(Display* display, int rootX, int rootY);
 // Presses and releases a key, with Shift held if asked.
 void pressKey(Display* display, unsigned long keysym, bool shift = false);
 
+// Asks the server to map a window that was just destroyed: the server answers
+// with a BadWindow error to the connection's error handler.
+void mapDestroyedWindow(Display* display);
+
 // The first top-level window whose WM_CLASS instance is the given name.
 Window findWindowByClass(Display* display, const std::string& instance);
 
