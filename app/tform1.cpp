@@ -11,6 +11,7 @@
 
 #include <FL/Fl.H>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -121,14 +122,21 @@ TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m,
 
 template <typename Event> void TForm1::dispatch(Event event) {
     runReportingErrors([&] {
+        const bool button1HadFocus = Fl::focus() == Button1;
+        const int disablings = flow_.controls().Button1.Disablings;
         event(flow_);
         mirror();
+        if (button1HadFocus && flow_.controls().Button1.Disablings != disablings) {
+            // Disabling the focused button hands the focus to the form itself,
+            // not to the next control, so that a second Enter cannot act before
+            // the user has read what is now shown.
+            Fl::focus(this);
+        }
     });
 }
 
 void TForm1::mirror() {
     const quiz::Controls& c = flow_.controls();
-    const bool button1HadFocus = Fl::focus() == Button1;
     setLabel(*Label1, c.Label1);
     setLabel(*Label2, c.Label2);
     RadioGroup1->setSelection(c.RadioGroup1.ItemIndex);
@@ -136,11 +144,6 @@ void TForm1::mirror() {
     setEnabled(*RadioGroup1, c.RadioGroup1.Enabled);
     setButton(*Button1, c.Button1);
     setButton(*Button2, c.Button2);
-    if (button1HadFocus && !Button1->active()) {
-        // The focus goes to the form itself, not to the next control, so that
-        // a second Enter cannot act before the user has looked at the answers.
-        Fl::focus(this);
-    }
     if (c.Form1.Closed) {
         hide();
     }
@@ -160,12 +163,57 @@ void TForm1::show() {
 
 void TForm1::resize(int x, int y, int w, int h) {
     Fl_Double_Window::resize(x, y, w, h);
+    keepContentInView();
     requestNoMaximise(*this);
 }
 
+void TForm1::keepContentInView() {
+    // The content's extent, measured from its unscrolled top-left corner.
+    int right = 0;
+    int bottom = 0;
+    for (int i = 0; i < scroll_->children(); ++i) {
+        const Fl_Widget* child = scroll_->child(i);
+        if (child == &scroll_->scrollbar || child == &scroll_->hscrollbar) {
+            continue;
+        }
+        right = std::max(right, child->x() - scroll_->x() + scroll_->xposition() + child->w());
+        bottom = std::max(bottom, child->y() - scroll_->y() + scroll_->yposition() + child->h());
+    }
+    // What is left for the content once the bars it needs are shown.
+    const int bar = Fl::scrollbar_size();
+    int viewW = scroll_->w();
+    int viewH = scroll_->h();
+    const bool vertical = bottom > viewH;
+    if (vertical) {
+        viewW -= bar;
+    }
+    if (right > viewW) {
+        viewH -= bar;
+        if (!vertical && bottom > viewH) {
+            viewW -= bar;
+        }
+    }
+    const int x = std::clamp(scroll_->xposition(), 0, std::max(0, right - viewW));
+    const int y = std::clamp(scroll_->yposition(), 0, std::max(0, bottom - viewH));
+    if (x != scroll_->xposition() || y != scroll_->yposition()) {
+        scroll_->scroll_to(x, y);
+    }
+}
+
 int TForm1::handle(int event) {
-    if (event == FL_KEYBOARD && Fl::focus() == this && Fl::event_key() == FL_Tab) {
-        return scroll_->take_focus();
+    // Tab reaches the form when the controls' own order has run out (past
+    // Выход, before the answers) or when the form itself has the focus: the
+    // order goes round, as on a desktop form.
+    if (event == FL_KEYBOARD && Fl::event_key() == FL_Tab &&
+        (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) == 0) {
+        const bool backwards = (Fl::event_state() & FL_SHIFT) != 0;
+        Fl_Widget* const order[] = {RadioGroup1, Button1, Button2};
+        for (int i = 0; i < 3; ++i) {
+            Fl_Widget* control = order[backwards ? 2 - i : i];
+            if (control->visible() && control->active() && control->take_focus()) {
+                return 1;
+            }
+        }
     }
     return Fl_Double_Window::handle(event);
 }

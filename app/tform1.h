@@ -24,7 +24,7 @@ class TForm1 : public Fl_Double_Window {
     // Shows the window, with the focus on Button1 and the frame hints set.
     void show() override;
     void resize(int x, int y, int w, int h) override;
-    // Tab from the form itself (after an advance) enters the controls.
+    // Tab goes round the shown, enabled controls: answers, Button1, Button2.
     int handle(int event) override;
 
     PictureBox* Image1 = nullptr;
@@ -39,6 +39,9 @@ class TForm1 : public Fl_Double_Window {
     // Runs one user event through the quiz and shows the outcome.
     template <typename Event> void dispatch(Event event);
     void mirror();
+    // A grown client area must not leave the content scrolled past where
+    // the scroll bars could bring it back.
+    void keepContentInView();
 
     quiz::QuizFlow& flow_;
     Fl_Scroll* scroll_ = nullptr;

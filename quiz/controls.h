@@ -33,6 +33,10 @@ struct ButtonState {
     bool Visible = true;
     bool Enabled = true;
     int Tag = 0;
+    // How often the button went from enabled to disabled. A desktop moves the
+    // focus off a button as it is disabled, even one that is enabled again
+    // within the same event, so the window needs to know it happened.
+    int Disablings = 0;
 
     bool operator==(const ButtonState&) const = default;
 };

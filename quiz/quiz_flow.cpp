@@ -19,9 +19,18 @@ void QuizFlow::FormActivate() {
     controls_.Label1.Caption = texts::Intro;
 }
 
+namespace {
+void disable(ButtonState& button) {
+    if (button.Enabled) {
+        button.Enabled = false;
+        ++button.Disablings;
+    }
+}
+} // namespace
+
 void QuizFlow::next() {
     controls_.RadioGroup1.ItemIndex = -1;
-    controls_.Button1.Enabled = false;
+    disable(controls_.Button1);
     controls_.Form1.Tag += 1;
     controls_.Button1.Tag = controls_.Form1.Tag;
     score_.addToTotal();

@@ -114,7 +114,11 @@ TEST_F(Run, LastStatementThenVerdictThenRestart) {
     EXPECT_EQ(c().Button1.Caption, "Результат");
     EXPECT_FALSE(c().Button1.Enabled);
 
-    answerAndPress(1);
+    ASSERT_TRUE(deliver::selectItem(flow, 1));
+    const int disablings = c().Button1.Disablings;
+    ASSERT_TRUE(deliver::clickButton1(flow));
+    EXPECT_EQ(c().Button1.Disablings, disablings + 2)
+        << "both advances of the verdict press disable Button1, though it ends enabled";
     EXPECT_EQ(c().Label1.Caption, Verdicts[1]) << "25 answers of weight 3 give 75";
     EXPECT_FALSE(c().Label2.Visible);
     EXPECT_FALSE(c().RadioGroup1.Visible);

@@ -231,6 +231,69 @@ TEST_F(Form, KeyboardDrivesTheQuiz) {
     EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), 3.0);
 }
 
+TEST_F(Form, EnterOnResultShowsTheVerdictAndASecondEnterKeepsIt) {
+    start();
+    for (int n = 1; n <= 25; ++n) {
+        answer(2);
+        if (n < 25) {
+            click(form->Button1);
+        }
+    }
+    key(XK_Tab);
+    ASSERT_EQ(Fl::focus(), form->Button1);
+    ASSERT_STREQ(form->Button1->label(), "Результат");
+    key(XK_Return);
+    ASSERT_STREQ(form->Button1->label(), "Сначала");
+    EXPECT_EQ(Fl::focus(), form.get()) << "the focus goes to the form after the advances";
+    key(XK_Return);
+    EXPECT_EQ(form->Label1->caption(), shown(quiz::texts::Verdicts[1])) << "the verdict stays";
+    key(XK_Tab);
+    EXPECT_EQ(Fl::focus(), form->Button1);
+    key(XK_Return);
+    EXPECT_EQ(form->Label2->caption(), "Ворос №1") << "Enter on the focused Сначала restarts";
+}
+
+TEST_F(Form, TabCyclesThroughTheShownControls) {
+    // In the intro only the two buttons take the focus.
+    ASSERT_EQ(Fl::focus(), form->Button1);
+    key(XK_Tab);
+    EXPECT_EQ(Fl::focus(), form->Button2);
+    key(XK_Tab);
+    EXPECT_EQ(Fl::focus(), form->Button1) << "from Выход back to Старт";
+    key(XK_Tab, true);
+    EXPECT_EQ(Fl::focus(), form->Button2) << "Shift+Tab from Старт to Выход";
+
+    start(); // the focus is now on the form; Button1 is disabled
+    struct Step {
+        bool shift;
+        const Fl_Widget* expected;
+        const char* what;
+    };
+    const Step steps[] = {
+        {false, form->RadioGroup1->item(0), "Tab from the form enters the answers"},
+        {false, form->Button2, "the disabled Далее is skipped"},
+        {false, form->RadioGroup1->item(0), "from Выход round to the answers"},
+        {true, form->Button2, "Shift+Tab from the answers round to Выход"},
+        {true, form->RadioGroup1->item(0), "Shift+Tab from Выход skips Далее"},
+    };
+    for (const auto& step : steps) {
+        key(XK_Tab, step.shift);
+        EXPECT_EQ(Fl::focus(), step.expected) << step.what;
+    }
+    key(XK_space); // the first answer; Далее is enabled now
+    const Step answered[] = {
+        {false, form->Button1, "Tab from the answers to Далее"},
+        {false, form->Button2, "then Выход"},
+        {false, form->RadioGroup1->item(0), "then round to the chosen answer"},
+        {true, form->Button2, "and back"},
+        {true, form->Button1, "and back again"},
+    };
+    for (const auto& step : answered) {
+        key(XK_Tab, step.shift);
+        EXPECT_EQ(Fl::focus(), step.expected) << step.what;
+    }
+}
+
 TEST_F(Form, OneLineTextLeavesNoTraceOfTheTwoLineText) {
     start();
     answer(1);
@@ -269,6 +332,36 @@ TEST_F(Form, ShrinkingShowsScrollBarsThatMoveEverything) {
     EXPECT_EQ(form->Image1->x(), -60);
     EXPECT_EQ(form->Image1->w(), 333) << "nothing stretches";
     keepShot(shot(), "scrolled");
+}
+
+TEST_F(Form, GrowingAfterScrollingBringsTheContentBack) {
+    resizeWindow(200, 150);
+    Fl_Scroll* scroll = form->scroller();
+    scroll->scroll_to(333 - 200 + Fl::scrollbar_size(), 233 - 150 + Fl::scrollbar_size());
+    settle();
+    ASSERT_LT(form->Image1->x(), 0) << "scrolled to the far corner";
+
+    struct Size {
+        int w, h;
+        bool bars;
+    };
+    const Size sizes[] = {
+        {450, 320, false}, {600, 450, false}, {333, 233, false}, {300, 233, true}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        resizeWindow(size.w, size.h);
+        const auto s = shot();
+        EXPECT_EQ(scroll->scrollbar.visible() || scroll->hscrollbar.visible(), size.bars);
+        if (!size.bars) {
+            EXPECT_EQ(form->Image1->x(), 0);
+            EXPECT_EQ(form->Image1->y(), 0);
+            EXPECT_EQ(form->Label1->x(), 8) << "the intro is where it was designed";
+            EXPECT_GT(countIn(s, boxOf(form->Label1), isDark), 100) << "and can be read";
+        }
+        if (size.w == 450) {
+            keepShot(s, "regrown");
+        }
+    }
 }
 
 TEST_F(Form, EnlargingShowsFormColourAndMovesNothing) {
