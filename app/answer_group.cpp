@@ -3,7 +3,50 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+constexpr int ItemInset = 8; // from the group's sides to its items
+constexpr int MarkLeft = 1;  // from the item's left edge to its mark
+
+int textGap(int markSize) {
+    return std::max(3, markSize / 3); // from the mark to the text
+}
+
+// The classic round mark: a sunken ring (grey and white outside, black and
+// light grey inside) around a white well, with a black dot when chosen.
+// Drawn pixel by pixel, since small arcs come out ragged on X servers.
+void drawMark(int left, int top, int size, bool chosen, bool active) {
+    const double centre = (size - 1) / 2.0;
+    const double radius = size / 2.0;
+    const int ring = std::max(1, size / 12);
+    const double dot = std::max(1.5, size / 5.0);
+    const Fl_Color shadow = fl_rgb_color(128, 128, 128);
+    const Fl_Color darkShadow = fl_rgb_color(0, 0, 0);
+    const Fl_Color light = fl_rgb_color(212, 208, 200);
+    const Fl_Color well = active ? FL_WHITE : light;
+    const Fl_Color ink = active ? FL_BLACK : shadow;
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            const double distance = std::hypot(px - centre, py - centre);
+            const bool upperLeft = px + py < size - 1;
+            Fl_Color colour;
+            if (distance > radius - 0.25) {
+                continue;
+            } else if (distance > radius - 0.25 - ring) {
+                colour = upperLeft ? shadow : FL_WHITE;
+            } else if (distance > radius - 0.25 - 2 * ring) {
+                colour = upperLeft ? darkShadow : light;
+            } else {
+                colour = chosen && distance < dot ? ink : well;
+            }
+            fl_color(colour);
+            fl_point(left + px, top + py);
+        }
+    }
+}
 
 // A radio item whose arrow keys move the choice to the neighbouring item,
 // as users of desktop radio groups expect.
@@ -11,6 +54,29 @@ class AnswerItem : public Fl_Round_Button {
   public:
     AnswerItem(int x, int y, int w, int h, int index, AnswerGroup& group)
         : Fl_Round_Button(x, y, w, h), index_(index), group_(group) {}
+
+    void draw() override {
+        fl_color(group_.color());
+        fl_rectf(x(), y(), w(), h());
+        const int mark = group_.markSize();
+        drawMark(x() + MarkLeft, y() + (h() - mark) / 2, mark, value() != 0, active_r());
+
+        fl_font(labelfont(), labelsize());
+        int tw = 0;
+        int th = 0;
+        fl_measure(label(), tw, th, 0);
+        const int tx = x() + MarkLeft + mark + textGap(mark);
+        const int ty = y() + (h() - th) / 2;
+        fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+        fl_draw(label(), tx, ty, tw, th, FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
+        if (Fl::focus() == this && Fl::visible_focus() != 0) {
+            // The focus is shown as a dotted frame around the text.
+            fl_color(FL_BLACK);
+            fl_line_style(FL_DOT);
+            fl_rect(tx - 2, ty - 1, tw + 4, th + 2);
+            fl_line_style(FL_SOLID);
+        }
+    }
 
     int handle(int event) override {
         if (event == FL_KEYBOARD && Fl::focus() == this) {
@@ -46,15 +112,16 @@ class AnswerItem : public Fl_Round_Button {
 
 AnswerGroup::AnswerGroup(int x, int y, int w, int h, std::string_view caption,
                          const std::array<std::string_view, ItemCount>& items, Fl_Font font,
-                         Fl_Fontsize size)
-    : Fl_Group(x, y, w, h), caption_(caption), font_(font), size_(size) {
+                         Fl_Fontsize size, int markSize)
+    : Fl_Group(x, y, w, h), caption_(caption), font_(font), size_(size), markSize_(markSize) {
     box(FL_NO_BOX);
     fl_font(font, size);
     const int top = fl_height() + 2;
     const int rowHeight = (h - top - 4) / ItemCount;
     for (int i = 0; i < ItemCount; ++i) {
         // Owned by this group, which deletes its children.
-        auto* button = new AnswerItem(x + 8, y + top + i * rowHeight, w - 16, rowHeight, i, *this);
+        auto* button = new AnswerItem(x + ItemInset, y + top + i * rowHeight, w - 2 * ItemInset,
+                                      rowHeight, i, *this);
         button->type(FL_RADIO_BUTTON);
         button->copy_label(std::string(items[static_cast<std::size_t>(i)]).c_str());
         button->labelfont(font);
@@ -72,6 +139,11 @@ AnswerGroup::AnswerGroup(int x, int y, int w, int h, std::string_view caption,
         items_[static_cast<std::size_t>(i)] = button;
     }
     end();
+}
+
+int AnswerGroup::textRoom(int groupWidth, int markSize) {
+    // Less two pixels on each side for the focus frame.
+    return groupWidth - 2 * ItemInset - MarkLeft - markSize - textGap(markSize) - 4;
 }
 
 void AnswerGroup::userSelected(int index) {

@@ -80,7 +80,7 @@ TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m,
     Label2 = new CaptionLabel(m.px(8), m.px(8), m.boldFont, m.label2FontSize, FL_RED);
     RadioGroup1 =
         new AnswerGroup(m.px(8), m.px(112), m.px(201), m.px(105), quiz::texts::AnswerGroupCaption,
-                        quiz::texts::AnswerItems, m.font, m.fontSize);
+                        quiz::texts::AnswerItems, m.font, m.fontSize, m.px(13));
     Button1 = new FormButton(m.px(240), m.px(152), m.px(75), m.px(25));
     Button2 = new FormButton(m.px(240), m.px(184), m.px(75), m.px(25));
     for (FormButton* button : {Button1, Button2}) {

@@ -9,7 +9,9 @@
 #include <FL/Fl.H>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -71,6 +73,80 @@ TEST_F(Screen, FontAndControlsFollowTheDensity) {
         EXPECT_EQ(metrics.scale, 1.0);
         EXPECT_FALSE(form->scroller()->scrollbar.visible());
     }
+}
+
+TEST_F(Screen, AnswerMarksAreClassicRoundButtonsThatFollowTheDensity) {
+    key(XK_Return); // Старт
+    key(XK_Tab);    // the first answer
+    key(XK_Down);   // the second one is chosen and has the focus
+    ASSERT_EQ(form->RadioGroup1->selection(), 1);
+    const int mark = form->RadioGroup1->markSize();
+    EXPECT_EQ(mark, metrics.px(13));
+    EXPECT_GE(mark, 12 * testScreen().dpi / 96);
+
+    Fl_Scroll* scroll = form->scroller();
+    scroll->scroll_to(0, 0);
+    const auto s = shot();
+    keepShot(s, "answers-" + std::to_string(testScreen().depth) + "bit-" +
+                    std::to_string(testScreen().dpi) + "dpi");
+    auto isDark = [](const std::array<int, 3>& c) { return c[0] < 90 && c[1] < 90 && c[2] < 90; };
+    auto isWhite = [](const std::array<int, 3>& c) {
+        return c[0] > 245 && c[1] > 245 && c[2] > 245;
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("item " + std::to_string(i));
+        const Fl_Widget* item = form->RadioGroup1->item(i);
+        const int left = item->x() + 1;
+        const int top = item->y() + (item->h() - mark) / 2;
+        if (top + mark > s.height || left + mark > s.width) {
+            continue; // beyond the scroll bars at high density
+        }
+        // The ring spans the whole mark: its dark upper-left edge starts at
+        // the left and top, its white lower-right edge ends at the far side.
+        int darkLeft = mark;
+        int whiteRight = -1;
+        int wellWhite = 0;
+        int dotDark = 0;
+        const int c = mark / 2;
+        for (int y = 0; y < mark; ++y) {
+            for (int x = 0; x < mark; ++x) {
+                const auto colour = s.at(left + x, top + y);
+                if (isDark(colour)) {
+                    darkLeft = std::min(darkLeft, x);
+                }
+                if (isWhite(colour)) {
+                    whiteRight = std::max(whiteRight, x);
+                }
+                const bool centre = std::abs(x - c) <= 1 && std::abs(y - c) <= 1;
+                dotDark += centre && isDark(colour) ? 1 : 0;
+                wellWhite += isWhite(colour) ? 1 : 0;
+            }
+        }
+        EXPECT_LE(darkLeft, 1);
+        EXPECT_GE(whiteRight, mark - 2);
+        EXPECT_GT(wellWhite, mark * mark / 4) << "a white well";
+        if (i == 1) {
+            EXPECT_EQ(dotDark, 9) << "a solid round dot in the chosen mark";
+        } else {
+            EXPECT_EQ(dotDark, 0) << "no dot in a mark not chosen";
+        }
+    }
+    // The focus frame: dotted lines just above and below the focused item's
+    // text, and none around the other items.
+    const int textHeight = lineHeight();
+    auto frameDots = [&](const Fl_Widget* item) {
+        const int frameTop = item->y() + (item->h() - textHeight) / 2 - 1;
+        int n = 0;
+        for (const int y : {frameTop, frameTop + textHeight + 1}) {
+            for (int x = item->x() + mark + 6; x < item->x() + mark + 60; ++x) {
+                n += y < s.height && x < s.width && isDark(s.at(x, y)) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const int dotted = frameDots(form->RadioGroup1->item(1));
+    EXPECT_EQ(frameDots(form->RadioGroup1->item(2)), 0);
+    EXPECT_GT(dotted, 20) << "the focus frame surrounds the text";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/toolkit_setup.h"
 
 #include <FL/Fl.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include <chrono>
@@ -65,6 +66,11 @@ void FormTest::resizeWindow(int w, int h) {
     XResizeWindow(fl_display, fl_xid(form.get()), static_cast<unsigned>(w),
                   static_cast<unsigned>(h));
     settle();
+}
+
+int FormTest::lineHeight() const {
+    fl_font(metrics.font, metrics.fontSize);
+    return fl_height();
 }
 
 xscreen::Display* FormTest::display() {

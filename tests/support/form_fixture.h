@@ -34,6 +34,8 @@ class FormTest : public ::testing::Test {
     // Resizes the window from outside, as a window manager does for the user.
     void resizeWindow(int w, int h);
     xscreen::Shot shot();
+    // The height of a line of text in the form's font.
+    int lineHeight() const;
     // The program's own connection to the X server.
     static xscreen::Display* display();
     // Saves a screenshot as a test artefact and returns its path.
