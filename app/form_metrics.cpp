@@ -1,13 +1,19 @@
 #include "app/form_metrics.h"
 
+#include "app/answer_group.h"
+#include "quiz/texts.h"
+
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -28,6 +34,56 @@ bool faceInstalled(const char* family) {
     const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
         FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
     return fonts && fonts->nfont > 0;
+}
+
+// The longest line of a CR-separated text, and its number of lines.
+int widestLine(std::string_view text, int& lines) {
+    int widest = 0;
+    lines = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\r', start), text.size());
+        const std::string line(text.substr(start, end - start));
+        widest = std::max(widest, static_cast<int>(std::ceil(fl_width(line.c_str()))));
+        ++lines;
+        start = end + 1;
+    }
+    return widest;
+}
+
+// Whether every text fits its control at the metrics' font size: the label
+// texts on the picture and above the answers, the answers beside their marks,
+// the captions on their buttons.
+bool textsFit(const FormMetrics& m) {
+    namespace texts = quiz::texts;
+    fl_font(m.font, m.fontSize);
+    const int labelWidth = m.px(333) - m.px(8);
+    const int labelLines = (m.px(112) - m.px(24)) / std::max(1, fl_height());
+    auto labelFits = [&](std::string_view text) {
+        int lines = 0;
+        return widestLine(text, lines) <= labelWidth && lines <= labelLines;
+    };
+    if (!labelFits(texts::Intro) ||
+        !std::all_of(texts::Statements.begin(), texts::Statements.end(), labelFits) ||
+        !std::all_of(texts::Verdicts.begin(), texts::Verdicts.end(), labelFits)) {
+        return false;
+    }
+    const int answerRoom = AnswerGroup::textRoom(m.px(201), m.px(13));
+    for (const auto item : texts::AnswerItems) {
+        int lines = 0;
+        if (widestLine(item, lines) > answerRoom) {
+            return false;
+        }
+    }
+    const int captionRoom = m.px(75) - 8;
+    for (const auto caption : {texts::CaptionStart, texts::CaptionNext, texts::CaptionResult,
+                               texts::CaptionRestart, texts::CaptionExit}) {
+        int lines = 0;
+        if (widestLine(caption, lines) > captionRoom) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -71,5 +127,11 @@ FormMetrics formMetricsFor(double density) {
         m.scale = designHeight > 0 ? static_cast<double>(fl_height()) / designHeight : 1.0;
     }
     m.label2FontSize = static_cast<int>(std::lround(DesignFontSize * m.scale));
+    m.densityFontSize = m.fontSize;
+    // The controls keep the density's scale; only the text gets smaller.
+    constexpr int SmallestFontSize = 7;
+    while (m.fontSize > SmallestFontSize && !textsFit(m)) {
+        --m.fontSize;
+    }
     return m;
 }

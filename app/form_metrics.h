@@ -6,7 +6,8 @@
 struct FormMetrics {
     int font = 0;      // FLTK font index of the form's face
     int boldFont = 0;  // the same face, bold
-    int fontSize = 11; // pixels
+    int fontSize = 11;       // pixels
+    int densityFontSize = 11; // what the density asks for, before fitting the texts
     int label2FontSize = 11;
     double scale = 1.0; // factor for the controls' positions and sizes
 
@@ -17,6 +18,8 @@ struct FormMetrics {
 // Needs the display open.
 double screenDensity();
 
-// Picks the face ("MS Sans Serif" where installed, else Liberation Sans) and
-// the sizes for the given density.
+// Picks the face ("MS Sans Serif" where installed, else Liberation Sans, else
+// whatever fontconfig offers) and the sizes for the given density. A face
+// wider than those the layout was made for gets a smaller size, so that no
+// text runs out of its control.
 FormMetrics formMetricsFor(double density);

@@ -4,6 +4,7 @@
 #include "app/caption_label.h"
 #include "app/form_button.h"
 #include "app/picture_box.h"
+#include "quiz/texts.h"
 #include "tests/support/form_fixture.h"
 
 #include <FL/Fl.H>
@@ -13,6 +14,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -61,7 +65,8 @@ TEST_F(Screen, StartsWithThePictureAndTheIntro) {
 
 TEST_F(Screen, FontAndControlsFollowTheDensity) {
     const double factor = testScreen().dpi / 96.0;
-    EXPECT_EQ(metrics.fontSize, static_cast<int>(std::lround(11 * factor)));
+    EXPECT_EQ(metrics.densityFontSize, static_cast<int>(std::lround(11 * factor)));
+    EXPECT_LE(metrics.fontSize, metrics.densityFontSize);
     EXPECT_EQ(form->w(), 333) << "the window keeps its size";
     EXPECT_EQ(form->h(), 233);
     EXPECT_EQ(form->Button1->w(), metrics.px(75));
@@ -147,6 +152,88 @@ TEST_F(Screen, AnswerMarksAreClassicRoundButtonsThatFollowTheDensity) {
     const int dotted = frameDots(form->RadioGroup1->item(1));
     EXPECT_EQ(frameDots(form->RadioGroup1->item(2)), 0);
     EXPECT_GT(dotted, 20) << "the focus frame surrounds the text";
+}
+
+// Every text drawn where its control can hold it: no letter beyond the
+// picture's right edge or below the room above the answers, none beyond an
+// answer's frame, none outside its button.
+TEST_F(Screen, EveryTextIsDrawnInsideItsControl) {
+    resizeWindow(640, 480); // room to see anything that runs over
+    auto isInk = [](const std::array<int, 3>& c) { return c[0] < 110 && c[1] < 110 && c[2] < 110; };
+    // Ink in a box of the screenshot, outside the given boxes.
+    auto inkOutside = [&](const xscreen::Shot& s, int x0, int y0, int x1, int y1,
+                          std::initializer_list<const Fl_Widget*> allowed) {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, s.height); ++y) {
+            for (int x = std::max(x0, 0); x < std::min(x1, s.width); ++x) {
+                bool inside = false;
+                for (const Fl_Widget* w : allowed) {
+                    inside = inside || (x >= w->x() && x < w->x() + w->w() && y >= w->y() &&
+                                        y < w->y() + w->h());
+                }
+                n += !inside && isInk(s.at(x, y)) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const int pictureRight = form->Image1->x() + form->Image1->w();
+    const int labelBottom = form->RadioGroup1->y();
+    std::vector<std::string_view> labelTexts{quiz::texts::Intro};
+    for (const auto text : quiz::texts::Statements) {
+        labelTexts.push_back(text);
+    }
+    for (const auto text : quiz::texts::Verdicts) {
+        labelTexts.push_back(text);
+    }
+    for (const auto text : labelTexts) {
+        form->Label1->setCaption(text);
+        const auto s = shot();
+        // The label's own box is where it says it is: nothing outside it...
+        EXPECT_EQ(
+            inkOutside(s, 0, 0, s.width, labelBottom, {form->Label1, form->Button1, form->Button2}),
+            0)
+            << text;
+        // ...and that box lies on the picture, above the answers.
+        EXPECT_LE(form->Label1->x() + form->Label1->w(), pictureRight) << text;
+        EXPECT_LE(form->Label1->y() + form->Label1->h(), labelBottom) << text;
+    }
+
+    form->Label1->setCaption(quiz::texts::Intro);
+    key(XK_Return); // Старт: the answers are shown
+    const Fl_Widget* group = form->RadioGroup1;
+    const int groupRight = group->x() + group->w();
+    const auto s = shot();
+    for (int i = 0; i < 4; ++i) {
+        const Fl_Widget* item = form->RadioGroup1->item(i);
+        int rightmost = -1;
+        for (int y = item->y(); y < item->y() + item->h(); ++y) {
+            for (int x = item->x(); x < form->Button1->x() - 1; ++x) {
+                rightmost = isInk(s.at(x, y)) ? x : rightmost;
+            }
+        }
+        EXPECT_LT(rightmost, groupRight - 3)
+            << quiz::texts::AnswerItems[static_cast<std::size_t>(i)];
+    }
+
+    for (const auto caption : {quiz::texts::CaptionStart, quiz::texts::CaptionNext,
+                               quiz::texts::CaptionResult, quiz::texts::CaptionRestart}) {
+        form->Button1->copy_label(std::string(caption).c_str());
+        form->Button1->redraw();
+        const auto b = shot();
+        const Fl_Widget* button = form->Button1;
+        EXPECT_EQ(inkOutside(b, group->x() + group->w() + 1, button->y(), b.width,
+                             button->y() + button->h(), {button}),
+                  0)
+            << caption;
+        // The text stays clear of the button's own edges.
+        int inkNearEdges = 0;
+        for (int y = button->y() + 3; y < button->y() + button->h() - 3; ++y) {
+            for (const int x : {button->x() + 2, button->x() + button->w() - 3}) {
+                inkNearEdges += isInk(b.at(x, y)) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(inkNearEdges, 0) << caption;
+    }
 }
 
 } // namespace

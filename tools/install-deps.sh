@@ -8,7 +8,7 @@ packages=(
   libfltk1.3-dev libjpeg62-turbo-dev libx11-dev libxtst-dev libxdamage-dev
   libfontconfig-dev zlib1g-dev
   libgtest-dev
-  fonts-liberation
+  fonts-liberation fonts-dejavu-core
   xvfb xauth
   dpkg-dev lintian desktop-file-utils appstream man-db
   clang libclang-rt-14-dev valgrind libjpeg-turbo-progs
