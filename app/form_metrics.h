@@ -4,9 +4,9 @@
 // for 96 pixels per inch; on a denser or sparser screen its font and its
 // controls grow or shrink, while the window keeps its size and place.
 struct FormMetrics {
-    int font = 0;      // FLTK font index of the form's face
-    int boldFont = 0;  // the same face, bold
-    int fontSize = 11;       // pixels
+    int font = 0;             // FLTK font index of the form's face
+    int boldFont = 0;         // the same face, bold
+    int fontSize = 11;        // pixels
     int densityFontSize = 11; // what the density asks for, before fitting the texts
     int label2FontSize = 11;
     double scale = 1.0; // factor for the controls' positions and sizes

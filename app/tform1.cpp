@@ -154,6 +154,9 @@ void TForm1::show() {
     if (first && Button1->visible() && Button1->active()) {
         Button1->take_focus();
     }
+    if (first) {
+        placeFrame(*this, DesignLeft, DesignTop);
+    }
     Fl_Double_Window::show();
     if (first) {
         requestNoMaximise(*this);

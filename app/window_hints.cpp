@@ -3,7 +3,15 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
+#include <FL/Fl.H>
+#include <X11/Xutil.h>
+
+#include <poll.h>
+
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <vector>
 
 namespace {
 // _MOTIF_WM_HINTS fields and bits, as window managers read them.
@@ -20,35 +28,216 @@ constexpr long DecorMenu = 1L << 4;
 constexpr long DecorMinimize = 1L << 5;
 } // namespace
 
-void requestNoMaximise(Fl_Window& window) {
-    if (!window.shown()) {
-        return;
-    }
-    Display* display = fl_display;
-    const Window xid = fl_xid(&window);
+namespace {
 
+struct Atoms {
+    Atom motifHints;
+    Atom netState;
+    Atom maximisedVert;
+    Atom maximisedHorz;
+    Atom frameExtents;
+    Atom workArea;
+    Atom currentDesktop;
+    Atom supportingWmCheck;
+    Atom requestFrameExtents;
+};
+
+Atoms atoms(Display* display) {
     // One round trip for all the names.
-    const char* const names[] = {"_MOTIF_WM_HINTS",         "_NET_WM_ALLOWED_ACTIONS",
-                                 "_NET_WM_ACTION_MOVE",     "_NET_WM_ACTION_RESIZE",
-                                 "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"};
-    std::array<Atom, std::size(names)> atoms{};
-    XInternAtoms(display, const_cast<char**>(names), static_cast<int>(atoms.size()), False,
-                 atoms.data());
+    const char* const names[] = {"_MOTIF_WM_HINTS",
+                                 "_NET_WM_STATE",
+                                 "_NET_WM_STATE_MAXIMIZED_VERT",
+                                 "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                 "_NET_FRAME_EXTENTS",
+                                 "_NET_WORKAREA",
+                                 "_NET_CURRENT_DESKTOP",
+                                 "_NET_SUPPORTING_WM_CHECK",
+                                 "_NET_REQUEST_FRAME_EXTENTS"};
+    std::array<Atom, std::size(names)> found{};
+    XInternAtoms(display, const_cast<char**>(names), static_cast<int>(found.size()), False,
+                 found.data());
+    return {found[0], found[1], found[2], found[3], found[4],
+            found[5], found[6], found[7], found[8]};
+}
 
-    const std::array<long, 5> motif{
+// Resize, move, minimise and close, with a frame that has a title, a menu,
+// a minimise button and resize handles, but no maximise.
+std::array<long, 5> noMaximiseMotifHints() {
+    return {
         HintsFunctions | HintsDecorations,
         FuncResize | FuncMove | FuncMinimize | FuncClose,
         DecorBorder | DecorResizeHandle | DecorTitle | DecorMenu | DecorMinimize,
         0,
         0,
     };
-    XChangeProperty(display, xid, atoms[0], atoms[0], 32, PropModeReplace,
+}
+
+// A property of 32-bit items (longs, as Xlib hands them out).
+std::vector<long> longs(Display* display, Window window, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            const auto* items = reinterpret_cast<const long*>(data);
+            values.assign(items, items + count);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+// openbox lets no Motif hint take maximise away (only fixed-size windows and
+// menus or toolbars lose it), so the state it sets is taken back at once.
+int unmaximise(void* event, void* data) {
+    const auto* x = static_cast<const XEvent*>(event);
+    auto* window = static_cast<Fl_Window*>(data);
+    if (x->type != PropertyNotify || !window->shown() || x->xproperty.window != fl_xid(window)) {
+        return 0;
+    }
+    Display* display = fl_display;
+    const Atoms a = atoms(display);
+    if (x->xproperty.atom != a.netState) {
+        return 0;
+    }
+    const auto state = longs(display, fl_xid(window), a.netState);
+    const bool maximised = std::any_of(state.begin(), state.end(), [&](long atom) {
+        return static_cast<Atom>(atom) == a.maximisedVert ||
+               static_cast<Atom>(atom) == a.maximisedHorz;
+    });
+    if (maximised) {
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = fl_xid(window);
+        request.xclient.message_type = a.netState;
+        request.xclient.format = 32;
+        request.xclient.data.l[0] = 0; // remove
+        request.xclient.data.l[1] = static_cast<long>(a.maximisedVert);
+        request.xclient.data.l[2] = static_cast<long>(a.maximisedHorz);
+        request.xclient.data.l[3] = 1; // from an application
+        XSendEvent(display, RootWindow(display, fl_screen), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        XFlush(display);
+    }
+    return 0;
+}
+
+} // namespace
+
+void requestNoMaximise(Fl_Window& window) {
+    if (!window.shown()) {
+        return;
+    }
+    Display* display = fl_display;
+    const Atoms a = atoms(display);
+    const std::array<long, 5> motif = noMaximiseMotifHints();
+    XChangeProperty(display, fl_xid(&window), a.motifHints, a.motifHints, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(motif.data()),
                     static_cast<int>(motif.size()));
-    XChangeProperty(display, xid, atoms[1], XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(atoms.data() + 2),
-                    static_cast<int>(atoms.size() - 2));
     XFlush(display);
+    Fl::remove_system_handler(unmaximise);
+    Fl::add_system_handler(unmaximise, &window);
+}
+
+namespace {
+
+using FrameExtents = std::array<long, 4>; // left, right, top, bottom
+
+// Waits up to a time limit for the window manager to set a property on a
+// window of ours, taking only that window's events off the queue.
+bool awaitProperty(Display* display, Window window, Atom property, int milliseconds) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        XEvent event;
+        while (XCheckTypedWindowEvent(display, window, PropertyNotify, &event)) {
+            if (event.xproperty.atom == property) {
+                return true;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            limit - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        if (poll(&connection, 1, static_cast<int>(left.count())) > 0) {
+            XEventsQueued(display, QueuedAfterReading);
+        }
+    }
+}
+
+// The frame the window manager will put around a window like ours, asked of
+// it before our window exists (_NET_REQUEST_FRAME_EXTENTS on a stand-in), so
+// that the window can be mapped at its final place. None without a manager.
+FrameExtents frameExtents(Display* display, const Atoms& a) {
+    const Window root = RootWindow(display, fl_screen);
+    if (longs(display, root, a.supportingWmCheck).empty()) {
+        return {0, 0, 0, 0};
+    }
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    const Window standIn = XCreateWindow(display, root, 0, 0, 100, 100, 0, CopyFromParent,
+                                         InputOutput, CopyFromParent, CWEventMask, &attributes);
+    const std::array<long, 5> motif = noMaximiseMotifHints();
+    XChangeProperty(display, standIn, a.motifHints, a.motifHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motif.data()),
+                    static_cast<int>(motif.size()));
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = standIn;
+    request.xclient.message_type = a.requestFrameExtents;
+    request.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+    FrameExtents frame{4, 4, 26, 4}; // a usual frame, should the manager not answer
+    if (awaitProperty(display, standIn, a.frameExtents, 250)) {
+        if (const auto extents = longs(display, standIn, a.frameExtents); extents.size() == 4) {
+            std::copy(extents.begin(), extents.end(), frame.begin());
+        }
+    }
+    XDestroyWindow(display, standIn);
+    return frame;
+}
+
+} // namespace
+
+void placeFrame(Fl_Window& window, int left, int top) {
+    Display* display = fl_display;
+    const Window root = RootWindow(display, fl_screen);
+    const Atoms a = atoms(display);
+    const FrameExtents frame = frameExtents(display, a);
+    const long outerW = window.w() + frame[0] + frame[1];
+    const long outerH = window.h() + frame[2] + frame[3];
+
+    // The work area of the current desktop, else the whole screen.
+    long areaX = 0;
+    long areaY = 0;
+    long areaW = DisplayWidth(display, fl_screen);
+    long areaH = DisplayHeight(display, fl_screen);
+    const auto areas = longs(display, root, a.workArea);
+    const auto desktop = longs(display, root, a.currentDesktop);
+    const std::size_t index =
+        desktop.empty() ? 0 : static_cast<std::size_t>(std::max(0L, desktop[0])) * 4;
+    if (areas.size() >= index + 4 && areas[index + 2] > 0 && areas[index + 3] > 0) {
+        areaX = areas[index];
+        areaY = areas[index + 1];
+        areaW = areas[index + 2];
+        areaH = areas[index + 3];
+    }
+    // Right and bottom first: where the frame is larger than the area, its
+    // top-left corner (the title bar) is the part kept in view.
+    auto fit = [](long want, long size, long start, long length) {
+        return std::max(start, std::min(want, start + length - size));
+    };
+    // FLTK maps windows with static gravity: the position it is given is the
+    // client area's, so the frame's own size is added to the frame's place.
+    window.position(static_cast<int>(fit(left, outerW, areaX, areaW) + frame[0]),
+                    static_cast<int>(fit(top, outerH, areaY, areaH) + frame[2]));
 }
 
 void setLegacyTitle(Fl_Window& window, const char* utf8Title) {

@@ -5,7 +5,16 @@ class Fl_Window;
 // Asks the window manager for a frame with a menu and minimise but no
 // maximise, while the window stays resizable. Call once the window is shown
 // and after each resize: FLTK rewrites the Motif hints when sizes change.
+// Window managers that ignore the Motif hints' maximise bit (openbox) get
+// their maximised state taken back as soon as they set it.
 void requestNoMaximise(Fl_Window& window);
+
+// Places the window so that, once shown, its outer frame (title bar and
+// borders included) has its top-left corner at the given place, moved as
+// little as needed to keep the whole frame inside the desktop's work area.
+// Without a window manager the window itself goes there. Call before the
+// window is first shown.
+void placeFrame(Fl_Window& window, int left, int top);
 
 // Sets the window's legacy title properties (WM_NAME, WM_ICON_NAME) in a form
 // that older window managers decode correctly; FLTK writes the UTF-8 bytes

@@ -167,13 +167,16 @@ void mapDestroyedWindow(Display* display) {
     XSync(display, False);
 }
 
-Window findWindowByClass(Display* display, const std::string& instance) {
+namespace {
+// Searches a window's children, and theirs, since window managers put each
+// client inside a frame window of their own.
+Window findBelow(Display* display, Window parent, const std::string& instance, int depth) {
     Window root = 0;
-    Window parent = 0;
+    Window up = 0;
     Window* children = nullptr;
     unsigned count = 0;
     Window found = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) {
         return 0;
     }
     for (unsigned i = 0; i < count && found == 0; ++i) {
@@ -189,9 +192,17 @@ Window findWindowByClass(Display* display, const std::string& instance) {
             XFree(hint.res_name);
             XFree(hint.res_class);
         }
+        if (found == 0 && depth > 0) {
+            found = findBelow(display, children[i], instance, depth - 1);
+        }
     }
     XFree(children);
     return found;
+}
+} // namespace
+
+Window findWindowByClass(Display* display, const std::string& instance) {
+    return findBelow(display, DefaultRootWindow(display), instance, 3);
 }
 
 } // namespace xscreen

@@ -38,7 +38,8 @@ void pressKey(Display* display, unsigned long keysym, bool shift = false);
 // with a BadWindow error to the connection's error handler.
 void mapDestroyedWindow(Display* display);
 
-// The first top-level window whose WM_CLASS instance is the given name.
+// The first shown top-level window whose WM_CLASS instance is the given
+// name, inside a window manager's frame or not.
 Window findWindowByClass(Display* display, const std::string& instance);
 
 } // namespace xscreen
