@@ -1,5 +1,6 @@
 #include "app/picture_box.h"
 
+#include "app/exact_colours.h"
 #include "app/stretch.h"
 
 #include <FL/fl_draw.H>
@@ -33,22 +34,21 @@ void PictureBox::decodeOnce() {
         return;
     }
     // Plain pixel repetition keeps the picture's own colours and needs no
-    // stretched copy: FLTK asks for each row as it sends it. With few colours
-    // a smooth stretch hides the dither pattern instead.
+    // stretched copy: FLTK asks for each row as it sends it. On a colour-mapped
+    // screen the quantiser's colours go to the screen as they are.
     pixmap_ = fl_create_offscreen(w(), h());
-    fl_begin_offscreen(pixmap_);
-    if (colours_ == picture::Colours::Full) {
+    const bool exact = colours_ == picture::Colours::Palette236 &&
+                       picture::putWithExactColours(pixmap_, *decoded, w(), h());
+    if (!exact) {
+        fl_begin_offscreen(pixmap_);
         const picture::RepeatStretcher stretcher(*decoded, w(), h());
         fl_draw_image(
             [](void* data, int x, int y, int count, uchar* out) {
                 static_cast<const picture::RepeatStretcher*>(data)->row(y, x, count, out);
             },
             const_cast<picture::RepeatStretcher*>(&stretcher), 0, 0, w(), h(), 3);
-    } else {
-        const picture::RgbImage smooth = picture::stretchSmooth(*decoded, w(), h());
-        fl_draw_image(smooth.pixels.data(), 0, 0, smooth.width, smooth.height, 3);
+        fl_end_offscreen();
     }
-    fl_end_offscreen();
     // The pixels now live in the X server; hand the decoder's and the
     // stretch's buffers back to the system rather than keep them.
     malloc_trim(0);

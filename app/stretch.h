@@ -26,8 +26,4 @@ class RepeatStretcher {
 // Each target pixel repeats the source pixel it falls on; no new colours.
 RgbImage stretchRepeat(const RgbImage& source, int width, int height);
 
-// Each target pixel blends its four nearest source pixels; for screens of few
-// colours, where repeated pixels would show the dither as blocks.
-RgbImage stretchSmooth(const RgbImage& source, int width, int height);
-
 } // namespace picture

@@ -5,12 +5,14 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
+#include <X11/Xutil.h>
 #include <fontconfig/fontconfig.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -43,6 +45,39 @@ int protocolError(Display* display, XErrorEvent* event) {
 int connectionLost(Display*) {
     Fl::fatal("the connection to the X display was lost");
     return 0;
+}
+
+// FLTK draws correctly on true-colour screens of 15 bits or more and on
+// colour-mapped (PseudoColor) ones; elsewhere (DirectColor, whose colour map
+// starts out black, and 8-bit TrueColor or StaticColor) its colours come out
+// wrong. Such a screen nearly always offers one of the good kinds too.
+void pickAWorkingVisual(Display* display) {
+    const int screen = DefaultScreen(display);
+    const Visual* current = DefaultVisual(display, screen);
+    const int depth = DefaultDepth(display, screen);
+    if ((current->c_class == TrueColor && depth >= 15) ||
+        (current->c_class == PseudoColor && depth == 8)) {
+        return;
+    }
+    const std::pair<int, int> wanted[] = {
+        {24, TrueColor}, {32, TrueColor}, {16, TrueColor}, {15, TrueColor}, {8, PseudoColor}};
+    for (const auto& [bits, kind] : wanted) {
+        XVisualInfo found{};
+        if (XMatchVisualInfo(display, screen, bits, kind, &found) != 0) {
+            // Kept for the program's life, as FLTK keeps its own choice.
+            XVisualInfo pattern{};
+            pattern.visualid = found.visualid;
+            int count = 0;
+            XVisualInfo* info = XGetVisualInfo(display, VisualIDMask, &pattern, &count);
+            if (info == nullptr) {
+                return;
+            }
+            fl_visual = info;
+            fl_colormap =
+                XCreateColormap(display, RootWindow(display, screen), info->visual, AllocNone);
+            return;
+        }
+    }
 }
 
 std::string displayProblem() {
@@ -86,6 +121,7 @@ std::optional<std::string> setUpToolkit() {
         return displayProblem();
     }
     fl_open_display(display);
+    pickAWorkingVisual(display);
     if (!cyrillicFontInstalled()) {
         return "no font with Cyrillic letters is installed; install one, such as the "
                "fonts-liberation package";

@@ -88,14 +88,4 @@ TEST(Stretch, RepetitionCopiesSourcePixelsOnly) {
     }
 }
 
-TEST(Stretch, SmoothingBlendsNeighbours) {
-    picture::RgbImage source{2, 1, {0, 0, 0, 200, 200, 200}};
-    const auto wide = picture::stretchSmooth(source, 4, 1);
-    ASSERT_EQ(wide.pixels.size(), 12u);
-    EXPECT_EQ(wide.pixels[0], 0);
-    EXPECT_EQ(wide.pixels[9], 200);
-    EXPECT_GT(wide.pixels[3], 0);
-    EXPECT_LT(wide.pixels[6], 200);
-}
-
 } // namespace

@@ -4,6 +4,8 @@
 #include "app/caption_label.h"
 #include "app/form_button.h"
 #include "app/picture_box.h"
+#include "app/resources.h"
+#include "app/toolkit_setup.h"
 #include "quiz/texts.h"
 #include "tests/support/form_fixture.h"
 
@@ -25,16 +27,23 @@ using Screen = FormTest;
 TEST_F(Screen, StartsWithThePictureAndTheIntro) {
     const auto s = shot();
     keepShot(s, "screen-" + std::to_string(testScreen().depth) + "bit-" +
-                    std::to_string(testScreen().dpi) + "dpi");
+                    std::to_string(testScreen().dpi) + "dpi" +
+                    (testScreen().visualClass >= 0
+                         ? "-class" + std::to_string(testScreen().visualClass)
+                         : ""));
     EXPECT_TRUE(form->Image1->hasPicture());
     // Away from the text and the buttons the picture is pale on average.
     long sum = 0;
+    long redSum = 0;
+    long blueSum = 0;
     int count = 0;
     std::set<std::array<int, 3>> colours;
     for (int y = 60; y < 140; ++y) {
         for (int x = 20; x < 200; ++x) {
             const auto c = s.at(x, y);
             sum += c[0] + c[1] + c[2];
+            redSum += c[0];
+            blueSum += c[2];
             colours.insert(c);
             ++count;
         }
@@ -42,8 +51,30 @@ TEST_F(Screen, StartsWithThePictureAndTheIntro) {
     const double mean = static_cast<double>(sum) / (3.0 * count);
     EXPECT_GT(mean, 196.0);
     EXPECT_LT(mean, 238.0);
-    if (testScreen().depth <= 8) {
-        EXPECT_LE(colours.size(), 256u);
+    // No colour cast: the picture is a warm grey, red a little above blue.
+    const double warmth = static_cast<double>(redSum - blueSum) / count;
+    EXPECT_GT(warmth, -3.0) << "a blue cast";
+    EXPECT_LT(warmth, 12.0) << "a red cast";
+    const auto face = s.at(form->Button1->x() + 4, form->Button1->y() + form->Button1->h() - 5);
+    for (std::size_t c = 0; c < 3; ++c) {
+        EXPECT_NEAR(face[c], (std::array<int, 3>{212, 208, 200})[c], 12) << "the buttons' face";
+    }
+    if (pictureColoursForScreen() == picture::Colours::Palette236) {
+        // The quantiser's own colours reach the screen, not a second dither
+        // of them: every picture pixel is one of the colours it chose.
+        const auto decoded =
+            picture::decode(resources::backgroundJpeg(), picture::Colours::Palette236);
+        ASSERT_TRUE(decoded.has_value());
+        std::set<std::array<int, 3>> chosen;
+        for (std::size_t i = 0; i + 2 < decoded->pixels.size(); i += 3) {
+            chosen.insert({decoded->pixels[i], decoded->pixels[i + 1], decoded->pixels[i + 2]});
+        }
+        EXPECT_LE(chosen.size(), 236u);
+        int foreign = 0;
+        for (const auto& colour : colours) {
+            foreign += chosen.contains(colour) ? 0 : 1;
+        }
+        EXPECT_EQ(foreign, 0) << "colours on screen that the quantiser did not choose";
     }
     // Text is drawn as letters, not as solid blocks (as XRender does on colour maps).
     int dark = 0;

@@ -1,6 +1,7 @@
 // Runs the window tests on a private Xvfb server. Options: --depth N (bits
-// per pixel of the screen) and --dpi N (its density), for the screens that
-// the form must also start on.
+// per pixel of the screen), --dpi N (its density) and --class N (the class of
+// its default visual, as X.h numbers them), for the screens that the form
+// must also start on.
 #include "app/toolkit_setup.h"
 #include "tests/support/form_fixture.h"
 #include "tests/support/xvfb.h"
@@ -25,13 +26,16 @@ int main(int argc, char** argv) {
             screen.depth = std::atoi(argv[i + 1]);
         } else if (std::strcmp(argv[i], "--dpi") == 0) {
             screen.dpi = std::atoi(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--class") == 0) {
+            screen.visualClass = std::atoi(argv[i + 1]);
         }
     }
     // Listing tests needs no server.
     if (::testing::GTEST_FLAG(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    XvfbServer server({.depth = screen.depth, .dpi = screen.dpi});
+    XvfbServer server(
+        {.depth = screen.depth, .dpi = screen.dpi, .visualClass = screen.visualClass});
     if (!server.running()) {
         std::cerr << "could not start Xvfb\n";
         return 1;

@@ -23,9 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         }
         const auto shown = picture::stretchRepeat(*image, 333, 233);
-        const auto smooth = picture::stretchSmooth(*image, 333, 233);
-        if (shown.pixels.size() != 333u * 233u * 3u ||
-            smooth.pixels.size() != shown.pixels.size()) {
+        if (shown.pixels.size() != 333u * 233u * 3u) {
             __builtin_trap();
         }
     }

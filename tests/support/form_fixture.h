@@ -15,6 +15,7 @@
 struct TestScreen {
     int depth = 24;
     int dpi = 96;
+    int visualClass = -1; // -1: the server's default for the depth
 };
 const TestScreen& testScreen();
 

@@ -93,7 +93,9 @@ Shot capture(Display* display, Window window, int x, int y, int w, int h) {
     shot.height = h;
     shot.rgb.resize(static_cast<std::size_t>(w) * h * 3);
     const Visual* visual = attributes.visual;
-    const bool trueColour = visual->c_class == TrueColor || visual->c_class == DirectColor;
+    // DirectColor goes through its colour map like PseudoColor, channel by
+    // channel: a pixel's masks alone do not say what the screen shows.
+    const bool trueColour = visual->c_class == TrueColor;
     std::map<unsigned long, std::array<int, 3>> palette;
     for (int py = 0; py < h; ++py) {
         for (int px = 0; px < w; ++px) {

@@ -27,6 +27,12 @@ XvfbServer::XvfbServer(Options o) {
             dup2(null, STDERR_FILENO);
             close(null);
         }
+        const std::string visualClass = std::to_string(o.visualClass);
+        if (o.visualClass >= 0) {
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi",
+                   dpi.c_str(), "-cc", visualClass.c_str(), "-nolisten", "tcp", "-noreset",
+                   static_cast<char*>(nullptr));
+        }
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi",
                dpi.c_str(), "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);

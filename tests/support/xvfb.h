@@ -11,6 +11,7 @@ class XvfbServer {
         int dpi = 96;
         int width = 1280;
         int height = 1024;
+        int visualClass = -1; // the default visual's class (X.h's numbers); -1: the server's choice
     };
 
     explicit XvfbServer(Options options);
