@@ -2,6 +2,7 @@
 
 #include "app/form_metrics.h"
 #include "app/jpeg_picture.h"
+#include "app/window_hints.h"
 #include "quiz/quiz_flow.h"
 
 #include <FL/Fl_Double_Window.H>
@@ -45,4 +46,5 @@ class TForm1 : public Fl_Double_Window {
 
     quiz::QuizFlow& flow_;
     Fl_Scroll* scroll_ = nullptr;
+    MaximiseRefusal maximiseRefusal_{*this};
 };

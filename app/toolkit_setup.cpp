@@ -72,6 +72,7 @@ void pickAWorkingVisual(Display* display) {
             if (info == nullptr) {
                 return;
             }
+            XFree(fl_visual); // FLTK's own choice, made the same way
             fl_visual = info;
             fl_colormap =
                 XCreateColormap(display, RootWindow(display, screen), info->visual, AllocNone);

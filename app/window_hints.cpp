@@ -92,9 +92,11 @@ std::vector<long> longs(Display* display, Window window, Atom property) {
     return values;
 }
 
+} // namespace
+
 // openbox lets no Motif hint take maximise away (only fixed-size windows and
 // menus or toolbars lose it), so the state it sets is taken back at once.
-int unmaximise(void* event, void* data) {
+int MaximiseRefusal::watch(void* event, void* data) {
     const auto* x = static_cast<const XEvent*>(event);
     auto* window = static_cast<Fl_Window*>(data);
     if (x->type != PropertyNotify || !window->shown() || x->xproperty.window != fl_xid(window)) {
@@ -127,7 +129,13 @@ int unmaximise(void* event, void* data) {
     return 0;
 }
 
-} // namespace
+MaximiseRefusal::MaximiseRefusal(Fl_Window& window) {
+    Fl::add_system_handler(watch, &window);
+}
+
+MaximiseRefusal::~MaximiseRefusal() {
+    Fl::remove_system_handler(watch);
+}
 
 void requestNoMaximise(Fl_Window& window) {
     if (!window.shown()) {
@@ -140,8 +148,6 @@ void requestNoMaximise(Fl_Window& window) {
                     reinterpret_cast<const unsigned char*>(motif.data()),
                     static_cast<int>(motif.size()));
     XFlush(display);
-    Fl::remove_system_handler(unmaximise);
-    Fl::add_system_handler(unmaximise, &window);
 }
 
 namespace {

@@ -5,9 +5,20 @@ class Fl_Window;
 // Asks the window manager for a frame with a menu and minimise but no
 // maximise, while the window stays resizable. Call once the window is shown
 // and after each resize: FLTK rewrites the Motif hints when sizes change.
-// Window managers that ignore the Motif hints' maximise bit (openbox) get
-// their maximised state taken back as soon as they set it.
 void requestNoMaximise(Fl_Window& window);
+
+// While it lives, takes back at once a maximised state that a window manager
+// sets on the window all the same (openbox lets no Motif hint withhold it).
+class MaximiseRefusal {
+  public:
+    explicit MaximiseRefusal(Fl_Window& window);
+    ~MaximiseRefusal();
+    MaximiseRefusal(const MaximiseRefusal&) = delete;
+    MaximiseRefusal& operator=(const MaximiseRefusal&) = delete;
+
+  private:
+    static int watch(void* event, void* window);
+};
 
 // Places the window so that, once shown, its outer frame (title bar and
 // borders included) has its top-left corner at the given place, moved as
