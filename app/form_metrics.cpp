@@ -1,12 +1,12 @@
 #include "app/form_metrics.h"
 
 #include "app/answer_group.h"
+#include "app/font_configuration.h"
 #include "quiz/texts.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,21 +20,18 @@ namespace {
 constexpr double DesignDensity = 96.0;
 constexpr int DesignFontSize = 11; // the form font is 8 points at 96 dpi
 
-bool faceInstalled(const char* family) {
-    if (FcInit() == FcFalse) {
-        return false;
-    }
-    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
-        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr), FcPatternDestroy);
-    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
-        FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
-    if (!pattern || !objects) {
-        return false;
-    }
-    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
-        FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
-    return fonts && fonts->nfont > 0;
-}
+// The layout's faces as FLTK names them (a style letter first: ' ' plain,
+// 'B' bold); FLTK keeps the names, so they are literals.
+struct FaceName {
+    const char* family;
+    const char* plain;
+    const char* bold;
+};
+constexpr FaceName FaceNames[] = {
+    {fonts::LayoutFaces[0], " MS Sans Serif", "BMS Sans Serif"},
+    {fonts::LayoutFaces[1], " Liberation Sans", "BLiberation Sans"},
+};
+static_assert(std::size(FaceNames) == std::size(fonts::LayoutFaces));
 
 // The longest line of a CR-separated text, and its number of lines.
 int widestLine(std::string_view text, int& lines) {
@@ -110,13 +107,19 @@ double screenDensity() {
 }
 
 FormMetrics formMetricsFor(double density) {
-    // FLTK's Xft font names start with a style letter: ' ' plain, 'B' bold.
-    const bool classic = faceInstalled("MS Sans Serif");
+    // The first of the layout's faces installed with Cyrillic letters; without
+    // one, the last is asked for and fontconfig gives a stand-in.
+    const auto* const end = std::end(FaceNames);
+    const auto* chosen = std::find_if(std::begin(FaceNames), end, [](const FaceName& face) {
+        return fonts::installed(nullptr, face.family, "ru");
+    });
+    const bool layoutFace = chosen != end;
+    const FaceName& face = layoutFace ? *chosen : *(end - 1);
     FormMetrics m;
     m.font = FL_FREE_FONT;
     m.boldFont = FL_FREE_FONT + 1;
-    Fl::set_font(m.font, classic ? " MS Sans Serif" : " Liberation Sans");
-    Fl::set_font(m.boldFont, classic ? "BMS Sans Serif" : "BLiberation Sans");
+    Fl::set_font(m.font, face.plain);
+    Fl::set_font(m.boldFont, face.bold);
 
     m.fontSize = static_cast<int>(std::lround(DesignFontSize * density / DesignDensity));
     if (m.fontSize != DesignFontSize) {
@@ -128,9 +131,11 @@ FormMetrics formMetricsFor(double density) {
     }
     m.label2FontSize = static_cast<int>(std::lround(DesignFontSize * m.scale));
     m.densityFontSize = m.fontSize;
-    // The controls keep the density's scale; only the text gets smaller.
+    // A stand-in face may be wider than the layout's: the text gets smaller
+    // (the controls keep the density's scale) until it fits. The layout's own
+    // faces fit, as the tests show, and are not measured at start-up.
     constexpr int SmallestFontSize = 7;
-    while (m.fontSize > SmallestFontSize && !textsFit(m)) {
+    while (!layoutFace && m.fontSize > SmallestFontSize && !textsFit(m)) {
         --m.fontSize;
     }
     return m;

@@ -1,17 +1,16 @@
 #include "app/toolkit_setup.h"
 
 #include "app/error_report.h"
+#include "app/font_configuration.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
-#include <fontconfig/fontconfig.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -81,6 +80,77 @@ void pickAWorkingVisual(Display* display) {
     }
 }
 
+// FLTK opens an X input method for text entry, with an input context whose
+// status area needs a font set for every charset of the locale: together
+// more than half of the program's start-up in a UTF-8 locale (the compose
+// table alone is tens of thousands of lines, the font set a hundred round
+// trips to the X server). This window has no text entry: its keys are Tab,
+// the arrows, Space, Enter and Esc, which FLTK reads the same without an
+// input method, in any keyboard layout. So FLTK is pointed at an input
+// method that does not exist; its one warning about that is not passed on.
+class NoInputMethod {
+  public:
+    NoInputMethod() : warning_(Fl::warning) {
+        XSetLocaleModifiers("@im=none-for-a-window-without-text-entry");
+        Fl::warning = ignore;
+    }
+    ~NoInputMethod() { Fl::warning = warning_; }
+    NoInputMethod(const NoInputMethod&) = delete;
+    NoInputMethod& operator=(const NoInputMethod&) = delete;
+
+  private:
+    static void ignore(const char*, ...) {}
+
+    void (*warning_)(const char*, ...);
+};
+
+// The atoms FLTK asks for one by one as it opens the display, asked for in
+// one round trip instead; Xlib keeps the answers, so FLTK's own requests
+// never reach the server.
+void preloadToolkitAtoms(Display* display) {
+    const char* const names[] = {"WM_DELETE_WINDOW",
+                                 "WM_PROTOCOLS",
+                                 "_MOTIF_WM_HINTS",
+                                 "TARGETS",
+                                 "CLIPBOARD",
+                                 "TIMESTAMP",
+                                 "PRIMARY_TIMESTAMP",
+                                 "CLIPBOARD_TIMESTAMP",
+                                 "XdndAware",
+                                 "XdndSelection",
+                                 "XdndEnter",
+                                 "XdndTypeList",
+                                 "XdndPosition",
+                                 "XdndLeave",
+                                 "XdndDrop",
+                                 "XdndStatus",
+                                 "XdndActionCopy",
+                                 "XdndFinished",
+                                 "text/uri-list",
+                                 "text/plain;charset=UTF-8",
+                                 "text/plain;charset=utf-8",
+                                 "text/plain",
+                                 "TEXT",
+                                 "COMPOUND_TEXT",
+                                 "UTF8_STRING",
+                                 "image/bmp",
+                                 "image/png",
+                                 "INCR",
+                                 "_NET_WM_PID",
+                                 "_NET_WM_NAME",
+                                 "_NET_WM_ICON_NAME",
+                                 "_NET_SUPPORTING_WM_CHECK",
+                                 "_NET_WM_STATE",
+                                 "_NET_WM_STATE_FULLSCREEN",
+                                 "_NET_WM_FULLSCREEN_MONITORS",
+                                 "_NET_WORKAREA",
+                                 "_NET_WM_ICON",
+                                 "_NET_ACTIVE_WINDOW"};
+    Atom atoms[std::size(names)];
+    XInternAtoms(display, const_cast<char**>(names), static_cast<int>(std::size(names)), False,
+                 atoms);
+}
+
 std::string displayProblem() {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') {
@@ -90,40 +160,28 @@ std::string displayProblem() {
            "\" (is the X server running, and may this user connect to it?)";
 }
 
-// The texts are Russian: without a face that has Cyrillic letters there is
-// nothing to show them with (and FLTK has no font to fall back on at all).
-bool cyrillicFontInstalled() {
-    if (FcInit() == FcFalse) {
-        return false;
-    }
-    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
-        FcPatternBuild(nullptr, FC_LANG, FcTypeString, "ru", nullptr), FcPatternDestroy);
-    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
-        FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
-    if (!pattern || !objects) {
-        return false;
-    }
-    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
-        FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
-    return fonts && fonts->nfont > 0;
-}
-
 } // namespace
 
 std::optional<std::string> setUpToolkit() {
     // Opened here rather than by FLTK, whose only word on failure is a bare
     // "Can't open display".
     setlocale(LC_CTYPE, ""); // as FLTK does: the locale's text encoding for X
-    XSetLocaleModifiers("");
     XSetErrorHandler(protocolError);
     XSetIOErrorHandler(connectionLost);
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         return displayProblem();
     }
-    fl_open_display(display);
+    preloadToolkitAtoms(display);
+    {
+        const NoInputMethod none;
+        fl_open_display(display);
+    }
     pickAWorkingVisual(display);
-    if (!cyrillicFontInstalled()) {
+    fonts::useLeanConfiguration();
+    // The texts are Russian: without a face that has Cyrillic letters there is
+    // nothing to show them with (and FLTK has no font to fall back on at all).
+    if (!fonts::installed(nullptr, nullptr, "ru")) {
         return "no font with Cyrillic letters is installed; install one, such as the "
                "fonts-liberation package";
     }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <fontconfig/fontconfig.h>
+
+// fontconfig's whole configuration is some sixty files, most of them aliases
+// and preferences among families (which face stands in for "Arial", which
+// serif comes first for Persian); parsing them is the larger part of the
+// program's start-up. The program asks for its faces by name, so it loads
+// the system's configuration without those files: the same font folders
+// and caches, and every file that decides how text is drawn (antialiasing,
+// hinting, sub-pixel order, the LCD filter, bitmap and synthetic faces) and
+// the user's own and the local configuration, whole.
+namespace fonts {
+
+// The lean configuration, built and loaded, or nullptr where it does not
+// apply: the user chose a configuration (FONTCONFIG_FILE or FONTCONFIG_PATH),
+// the system's is laid out differently, or neither of the program's faces is
+// installed (then fontconfig's full rules pick a stand-in). The caller owns
+// the reference.
+FcConfig* leanConfiguration();
+
+// Makes the lean configuration fontconfig's current one, where it applies;
+// before anything else uses fontconfig.
+void useLeanConfiguration();
+
+// Whether the configuration (nullptr: the current one) has a face of the
+// family (nullptr: any) that covers the language (nullptr: any).
+bool installed(FcConfig* config, const char* family, const char* language);
+
+// The faces the form is laid out for, the first installed one preferred.
+inline constexpr const char* LayoutFaces[] = {"MS Sans Serif", "Liberation Sans"};
+
+} // namespace fonts
