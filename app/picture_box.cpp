@@ -1,6 +1,6 @@
 #include "app/picture_box.h"
 
-#include "app/picture_upload.h"
+#include "app/exact_colours.h"
 #include "app/stretch.h"
 
 #include <FL/fl_draw.H>
@@ -34,9 +34,12 @@ void PictureBox::decodeOnce() {
         return;
     }
     // Plain pixel repetition keeps the picture's own colours and needs no
-    // stretched copy: each row is stretched as it is sent.
+    // stretched copy: FLTK asks for each row as it sends it. On a colour-mapped
+    // screen the quantiser's colours go to the screen as they are.
     pixmap_ = fl_create_offscreen(w(), h());
-    if (!picture::upload(pixmap_, *decoded, w(), h())) {
+    const bool exact = colours_ == picture::Colours::Palette236 &&
+                       picture::putWithExactColours(pixmap_, *decoded, w(), h());
+    if (!exact) {
         fl_begin_offscreen(pixmap_);
         const picture::RepeatStretcher stretcher(*decoded, w(), h());
         fl_draw_image(

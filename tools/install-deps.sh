@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libfltk1.3-dev libjpeg62-turbo-dev libx11-dev libxext-dev libxtst-dev libxdamage-dev
+  libfltk1.3-dev libjpeg62-turbo-dev libx11-dev libxtst-dev libxdamage-dev
   libfontconfig-dev zlib1g-dev
   libgtest-dev
   fonts-liberation fonts-dejavu-core
