@@ -1,6 +1,6 @@
 #include "app/picture_box.h"
 
-#include "app/exact_colours.h"
+#include "app/picture_upload.h"
 #include "app/stretch.h"
 
 #include <FL/fl_draw.H>
@@ -34,12 +34,9 @@ void PictureBox::decodeOnce() {
         return;
     }
     // Plain pixel repetition keeps the picture's own colours and needs no
-    // stretched copy: FLTK asks for each row as it sends it. On a colour-mapped
-    // screen the quantiser's colours go to the screen as they are.
+    // stretched copy: each row is stretched as it is sent.
     pixmap_ = fl_create_offscreen(w(), h());
-    const bool exact = colours_ == picture::Colours::Palette236 &&
-                       picture::putWithExactColours(pixmap_, *decoded, w(), h());
-    if (!exact) {
+    if (!picture::upload(pixmap_, *decoded, w(), h())) {
         fl_begin_offscreen(pixmap_);
         const picture::RepeatStretcher stretcher(*decoded, w(), h());
         fl_draw_image(
