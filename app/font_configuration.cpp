@@ -18,12 +18,12 @@ namespace {
 constexpr std::string_view SystemFile = "/etc/fonts/fonts.conf";
 constexpr std::string_view AllRules = "<include ignore_missing=\"yes\">conf.d</include>";
 
-// The system's rule files kept, by their number: rendering (10, 11),
-// unhinting of small sizes (20), the user's and the local files (50, 51),
-// bitmap fonts (70), synthetic styles (90). The others map families to
-// families.
+// The system's rule files kept, by their number: rendering (10, 11), the
+// user's and the local files (50, 51), bitmap fonts (70), synthetic styles
+// (90). The others map families to families, or (20) unhint DejaVu and Vera
+// at small sizes, faces the lean configuration is never used for.
 bool kept(const std::filesystem::path& file) {
-    static constexpr std::string_view Numbers[] = {"10-", "11-", "20-", "50-", "51-", "70-", "90-"};
+    static constexpr std::string_view Numbers[] = {"10-", "11-", "50-", "51-", "70-", "90-"};
     const std::string name = file.filename().string();
     return file.extension() == ".conf" &&
            std::any_of(std::begin(Numbers), std::end(Numbers),

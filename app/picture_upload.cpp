@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -119,6 +120,34 @@ class ServerImage {
     XImage* image_;
 };
 
+// The picture's pixels in the screen's format, stretched by repetition row
+// by row, with no copy of the whole picture on the way.
+void putTrueColour(XImage& image, const RgbImage& source, int width, int height) {
+    const auto red = channelTable(fl_visual->red_mask);
+    const auto green = channelTable(fl_visual->green_mask);
+    const auto blue = channelTable(fl_visual->blue_mask);
+    // The usual layout, 32 bits a pixel in this machine's byte order, is
+    // written directly; any other through Xlib's general pixel setter.
+    const bool direct =
+        image.bits_per_pixel == 32 &&
+        image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+    const RepeatStretcher stretcher(source, width, height);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        stretcher.row(y, 0, width, row.data());
+        char* line = image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line;
+        const unsigned char* rgb = row.data();
+        for (int x = 0; x < width; ++x, rgb += 3) {
+            const std::uint32_t pixel = red[rgb[0]] | green[rgb[1]] | blue[rgb[2]];
+            if (direct) {
+                std::memcpy(line + static_cast<std::ptrdiff_t>(x) * 4, &pixel, sizeof pixel);
+            } else {
+                XPutPixel(&image, x, y, pixel);
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool upload(unsigned long pixmap, const RgbImage& source, int width, int height) {
@@ -133,10 +162,10 @@ bool upload(unsigned long pixmap, const RgbImage& source, int width, int height)
         return false;
     }
 
-    const RepeatStretcher stretcher(source, width, height);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
     if (mapped) {
         auto pixels = allocateColours(source);
+        const RepeatStretcher stretcher(source, width, height);
+        std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
         for (int y = 0; y < height; ++y) {
             stretcher.row(y, 0, width, row.data());
             for (int x = 0; x < width; ++x) {
@@ -144,28 +173,7 @@ bool upload(unsigned long pixmap, const RgbImage& source, int width, int height)
             }
         }
     } else {
-        const auto red = channelTable(fl_visual->red_mask);
-        const auto green = channelTable(fl_visual->green_mask);
-        const auto blue = channelTable(fl_visual->blue_mask);
-        // The usual layout, 32 bits a pixel in this machine's byte order, is
-        // written directly; any other through Xlib's general pixel setter.
-        const bool direct =
-            image->bits_per_pixel == 32 &&
-            image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-        for (int y = 0; y < height; ++y) {
-            stretcher.row(y, 0, width, row.data());
-            auto* line = reinterpret_cast<std::uint32_t*>(
-                image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
-            const unsigned char* rgb = row.data();
-            for (int x = 0; x < width; ++x, rgb += 3) {
-                const std::uint32_t pixel = red[rgb[0]] | green[rgb[1]] | blue[rgb[2]];
-                if (direct) {
-                    line[x] = pixel;
-                } else {
-                    XPutPixel(image, x, y, pixel);
-                }
-            }
-        }
+        putTrueColour(*image, source, width, height);
     }
     // A plain GC of our own: FLTK's carries the clip of whatever it is drawing.
     GC gc = XCreateGC(fl_display, pixmap, 0, nullptr);

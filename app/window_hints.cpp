@@ -179,12 +179,9 @@ bool awaitProperty(Display* display, Window window, Atom property, int milliseco
 
 // The frame the window manager will put around a window like ours, asked of
 // it before our window exists (_NET_REQUEST_FRAME_EXTENTS on a stand-in), so
-// that the window can be mapped at its final place. None without a manager.
+// that the window can be mapped at its final place.
 FrameExtents frameExtents(Display* display, const Atoms& a) {
     const Window root = RootWindow(display, fl_screen);
-    if (longs(display, root, a.supportingWmCheck).empty()) {
-        return {0, 0, 0, 0};
-    }
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
     const Window standIn = XCreateWindow(display, root, 0, 0, 100, 100, 0, CopyFromParent,
@@ -216,7 +213,9 @@ void placeFrame(Fl_Window& window, int left, int top) {
     Display* display = fl_display;
     const Window root = RootWindow(display, fl_screen);
     const Atoms a = atoms(display);
-    const FrameExtents frame = frameExtents(display, a);
+    // Without a window manager there is no frame, and no panel either.
+    const bool managed = !longs(display, root, a.supportingWmCheck).empty();
+    const FrameExtents frame = managed ? frameExtents(display, a) : FrameExtents{0, 0, 0, 0};
     const long outerW = window.w() + frame[0] + frame[1];
     const long outerH = window.h() + frame[2] + frame[3];
 
@@ -225,8 +224,8 @@ void placeFrame(Fl_Window& window, int left, int top) {
     long areaY = 0;
     long areaW = DisplayWidth(display, fl_screen);
     long areaH = DisplayHeight(display, fl_screen);
-    const auto areas = longs(display, root, a.workArea);
-    const auto desktop = longs(display, root, a.currentDesktop);
+    const auto areas = managed ? longs(display, root, a.workArea) : std::vector<long>{};
+    const auto desktop = managed ? longs(display, root, a.currentDesktop) : std::vector<long>{};
     const std::size_t index =
         desktop.empty() ? 0 : static_cast<std::size_t>(std::max(0L, desktop[0])) * 4;
     if (areas.size() >= index + 4 && areas[index + 2] > 0 && areas[index + 3] > 0) {
