@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
@@ -89,6 +90,19 @@ TEST_F(Screen, StartsWithThePictureAndTheIntro) {
     }
     EXPECT_GT(dark, area / 50);
     EXPECT_LT(dark, area / 3);
+    // Drawn exactly as it always was, where a drawing of it is kept: the
+    // start-up work that was cut did not touch what the user sees.
+    const std::string reference = std::string(REFERENCE_DIR) + "/intro-" +
+                                  std::to_string(testScreen().depth) + "bit-" +
+                                  std::to_string(testScreen().dpi) + "dpi.png";
+    if (testScreen().visualClass < 0 && std::filesystem::exists(reference) &&
+        std::getenv("FONTCONFIG_FILE") == nullptr) {
+        const auto expected = xscreen::Shot::readPng(reference);
+        ASSERT_GT(expected.width, 0) << reference;
+        EXPECT_TRUE(expected.width == s.width && expected.height == s.height &&
+                    expected.rgb == s.rgb)
+            << "the intro differs from " << reference;
+    }
     // Enter, since at high density the button may lie beyond the scroll bars.
     key(XK_Return);
     EXPECT_EQ(form->Label2->caption(), "Ворос №1");

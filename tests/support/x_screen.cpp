@@ -77,6 +77,65 @@ bool Shot::writePng(const std::string& path) const {
     return file && std::fwrite(png.data(), 1, png.size(), file.get()) == png.size();
 }
 
+Shot Shot::readPng(const std::string& path) {
+    Shot shot;
+    std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
+        return shot;
+    }
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    auto get32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes[at]) << 24 |
+               static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+               static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    std::vector<unsigned char> packed;
+    int width = 0;
+    int height = 0;
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const std::uint32_t length = get32(at);
+        const std::string tag(bytes.begin() + static_cast<long>(at) + 4,
+                              bytes.begin() + static_cast<long>(at) + 8);
+        if (at + 12 + length > bytes.size()) {
+            return shot;
+        }
+        const auto* body = bytes.data() + at + 8;
+        if (tag == "IHDR") {
+            width = static_cast<int>(get32(at + 8));
+            height = static_cast<int>(get32(at + 12));
+            if (body[8] != 8 || body[9] != 2) {
+                return shot; // not 8-bit RGB
+            }
+        } else if (tag == "IDAT") {
+            packed.insert(packed.end(), body, body + length);
+        }
+        at += 12 + length;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3 + 1;
+    std::vector<unsigned char> raw(rowBytes * static_cast<std::size_t>(height));
+    uLongf rawSize = static_cast<uLongf>(raw.size());
+    if (width <= 0 || height <= 0 ||
+        uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) !=
+            Z_OK ||
+        rawSize != raw.size()) {
+        return shot;
+    }
+    for (int y = 0; y < height; ++y) {
+        const auto* row = raw.data() + static_cast<std::size_t>(y) * rowBytes;
+        if (row[0] != 0) {
+            return Shot{};
+        }
+        shot.rgb.insert(shot.rgb.end(), row + 1, row + rowBytes);
+    }
+    shot.width = width;
+    shot.height = height;
+    return shot;
+}
+
 Shot capture(Display* display, Window window, int x, int y, int w, int h) {
     Shot shot;
     XWindowAttributes attributes{};

@@ -20,6 +20,9 @@ struct Shot {
 
     std::array<int, 3> at(int x, int y) const;
     bool writePng(const std::string& path) const;
+    // Reads a PNG that writePng wrote (8-bit RGB, no row filters); an empty
+    // shot for anything else.
+    static Shot readPng(const std::string& path);
 };
 
 // The pixels of a rectangle of the window, as the screen shows them.
