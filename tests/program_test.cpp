@@ -9,6 +9,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -20,16 +22,24 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
 class Program : public ::testing::Test {
   protected:
+    // What a variant of the fixture sets up before the program starts: the
+    // environment it gets, and anything done to the X server first.
+    virtual std::vector<std::pair<std::string, std::string>> environment() const { return {}; }
+    virtual void prepareServer() {}
+
     void SetUp() override {
         ASSERT_TRUE(server.running());
         display = XOpenDisplay(server.display().c_str());
         ASSERT_NE(display, nullptr);
+        prepareServer();
+        const auto extra = environment();
         // The program's window goes away when it ends; that is no error here.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         // LORVENTA_PROGRAM points the tests at an installed copy instead;
@@ -41,6 +51,9 @@ class Program : public ::testing::Test {
         pid = fork();
         if (pid == 0) {
             setenv("DISPLAY", server.display().c_str(), 1);
+            for (const auto& [name, value] : extra) {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
             std::vector<char*> argv;
             for (auto& word : command) {
                 argv.push_back(word.data());
@@ -316,5 +329,108 @@ TEST(ProgramStart, FailsWithAClearMessageAndStatusOne) {
     }
     std::filesystem::remove(noFonts);
 }
+
+// The Russian title and the keyboard in the locales users have, with a
+// Russian keyboard layout as the only one: the window has no text entry,
+// and its keys must not depend on the locale's input method.
+class ProgramInLocale : public Program, public ::testing::WithParamInterface<const char*> {
+  protected:
+    static void SetUpTestSuite() {
+        // ru_RU.UTF-8 built for the tests alone, so the machine is not changed.
+        locales = std::filesystem::path(::testing::TempDir()) /
+                  ("lorventa-locales-" + std::to_string(getpid()));
+        std::filesystem::create_directories(locales);
+        const std::string command = "localedef -i ru_RU -f UTF-8 '" +
+                                    (locales / "ru_RU.UTF-8").string() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_TRUE(std::filesystem::exists(locales / "ru_RU.UTF-8" / "LC_CTYPE"));
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(locales); }
+
+    std::vector<std::pair<std::string, std::string>> environment() const override {
+        std::vector<std::pair<std::string, std::string>> env{{"LC_ALL", GetParam()}};
+        if (std::string(GetParam()).starts_with("ru_RU")) {
+            env.emplace_back("LOCPATH", locales.string());
+        }
+        return env;
+    }
+    void prepareServer() override {
+        const std::string command = "setxkbmap -display '" + server.display() + "' ru";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    std::string textProperty(const char* name) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::string text;
+        if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False,
+                               AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+            data != nullptr) {
+            text.assign(reinterpret_cast<const char*>(data), count);
+            XFree(data);
+        }
+        return text;
+    }
+
+    std::vector<unsigned char> pixels() { return xscreen::captureWindow(display, window).rgb; }
+
+    void press(unsigned long keysym, bool shift = false) {
+        xscreen::pressKey(display, keysym, shift);
+        std::this_thread::sleep_for(std::chrono::milliseconds(slow ? 1000 : 100));
+        waitForPaint();
+    }
+
+    static std::filesystem::path locales;
+};
+std::filesystem::path ProgramInLocale::locales;
+
+TEST_P(ProgramInLocale, TitleReadsRightAndTheKeyboardDrivesTheQuiz) {
+    EXPECT_EQ(textProperty("_NET_WM_NAME"), "Лорвента");
+    XTextProperty text{};
+    ASSERT_NE(XGetWMName(display, window, &text), 0);
+    char** list = nullptr;
+    int n = 0;
+    ASSERT_GE(Xutf8TextPropertyToTextList(display, &text, &list, &n), Success);
+    ASSERT_GE(n, 1);
+    EXPECT_STREQ(list[0], "Лорвента") << "the legacy WM_NAME";
+    XFreeStringList(list);
+    XFree(text.value);
+
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    EXPECT_EQ(redPixels(), 0);
+    press(XK_Return); // Старт
+    EXPECT_GT(redPixels(), 20) << "Enter pressed Старт";
+    const auto statementOne = pixels();
+    press(XK_Return);
+    EXPECT_EQ(pixels(), statementOne) << "the focus left the disabled Далее: Enter does nothing";
+    press(XK_Tab);   // the answers
+    press(XK_space); // the first answer
+    press(XK_Down);  // the second
+    const auto answered = pixels();
+    EXPECT_NE(answered, statementOne) << "Space and Down chose an answer";
+    press(XK_Tab);    // Далее
+    press(XK_Return); // statement 2
+    EXPECT_NE(pixels(), answered) << "Enter on Далее went on";
+    EXPECT_GT(redPixels(), 20);
+    press(XK_Tab);       // the answers
+    press(XK_Tab, true); // back round to Выход, past the disabled Далее
+    xscreen::pressKey(display, XK_space);
+    EXPECT_EQ(waitForExit(), 0) << "Shift+Tab reached Выход and Space pressed it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ProgramInLocale, ::testing::Values("C", "C.UTF-8", "ru_RU.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) {
+                                     return !std::isalnum(static_cast<unsigned char>(c));
+                                 },
+                                 '_');
+                             return name;
+                         });
 
 } // namespace

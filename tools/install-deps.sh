@@ -9,7 +9,7 @@ packages=(
   libfontconfig-dev zlib1g-dev
   libgtest-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth openbox icewm
+  xvfb xauth openbox icewm x11-xkb-utils xkb-data locales
   dpkg-dev lintian desktop-file-utils appstream man-db
   clang libclang-rt-14-dev valgrind libjpeg-turbo-progs
 )
