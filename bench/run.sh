@@ -1,17 +1,34 @@
 #!/usr/bin/env bash
 # Start-up, memory and response of lorventa against two floors (a bare FLTK
 # window with the same controls and texts but no picture, and a bare Xlib
-# window), run alternately on a private Xvfb; then the picture's decode
+# window), run alternately on a private Xvfb in the locale a new user has
+# (C.UTF-8); once with the machine's fonts, once with a desktop's font set
+# (Debian's fonts-noto-core, unpacked into a fontconfig set-up of the
+# bench's own, so that the machine is not changed). Then the picture's decode
 # against libjpeg's own djpeg. Prints medians and ratios.
-#   bash bench/run.sh            (ROUNDS=N to change the 10 rounds)
+#   bash bench/run.sh            (ROUNDS=N to change the 12 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake -S . -B build >/dev/null
 cmake --build build -j "$(nproc)" --target lorventa paint_timer bare_fltk bare_xlib decode_bench >/dev/null
-rounds=${ROUNDS:-10}
+rounds=${ROUNDS:-12}
 out=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$out"' EXIT
+export LC_ALL=C.UTF-8
+
+# A desktop's fonts, in a data and cache folder of the bench's own: fontconfig
+# reads $XDG_DATA_HOME/fonts and keeps its caches in $XDG_CACHE_HOME.
+desktop=build/bench-desktop-fonts
+if [ ! -f "$desktop/ready" ]; then
+  rm -rf "$desktop" && mkdir -p "$desktop/deb" "$desktop/data/fonts" "$desktop/cache"
+  (cd "$desktop/deb" && { apt-get download fonts-noto-core >/dev/null 2>&1 ||
+    { apt-get update -qq && apt-get download fonts-noto-core >/dev/null; }; })
+  dpkg-deb -x "$desktop"/deb/fonts-noto-core_*.deb "$desktop/deb/root"
+  cp -r "$desktop/deb/root/usr/share/fonts/truetype/noto" "$desktop/data/fonts/"
+  XDG_DATA_HOME=$PWD/$desktop/data XDG_CACHE_HOME=$PWD/$desktop/cache fc-cache >/dev/null
+  touch "$desktop/ready"
+fi
 
 exec 5< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null & echo "pid $!")
 read -r _ xvfb <&5
@@ -22,11 +39,16 @@ export DISPLAY=":$number"
 lorventa_clicks=(--click 277,164)
 for _ in 1 2 3 4 5; do lorventa_clicks+=(--click 36,137 --click 277,164); done
 
-for ((round = 1; round <= rounds; round++)); do
-  build/bench/paint_timer "${lorventa_clicks[@]}" -- build/app/lorventa >>"$out/lorventa"
-  build/bench/paint_timer --click 277,164 -- build/bench/bare_fltk >>"$out/bare_fltk"
-  build/bench/paint_timer -- build/bench/bare_xlib >>"$out/bare_xlib"
-done
+# rounds SET [ENV=VALUE...]: the three programs, alternating, in that environment.
+rounds() {
+  local set=$1
+  shift
+  for ((round = 1; round <= rounds; round++)); do
+    env "$@" build/bench/paint_timer "${lorventa_clicks[@]}" -- build/app/lorventa >>"$out/$set-lorventa"
+    env "$@" build/bench/paint_timer --click 277,164 -- build/bench/bare_fltk >>"$out/$set-bare_fltk"
+    env "$@" build/bench/paint_timer -- build/bench/bare_xlib >>"$out/$set-bare_xlib"
+  done
+}
 
 # median FILE KEY [every Nth value of KEY, from the first]
 median() {
@@ -36,21 +58,37 @@ median() {
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
 
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), Xvfb, $rounds rounds"
-printf '%-10s %10s %12s %12s %10s %10s\n' program mapped_ms first_draw_ms painted_ms rss_kib click_ms
-for p in lorventa bare_fltk bare_xlib; do
-  # lorventa's clicks alternate: Button1, then an answer; only Button1 counts.
-  step=1
-  [ "$p" = lorventa ] && step=2
-  printf '%-10s %10s %12s %12s %10s %10s\n' "$p" "$(median "$out/$p" mapped_ms)" \
-    "$(median "$out/$p" first_draw_ms)" "$(median "$out/$p" painted_ms)" \
-    "$(median "$out/$p" rss_kib)" "$(median "$out/$p" click_ms "$step")"
-done
-lp=$(median "$out/lorventa" painted_ms); fp=$(median "$out/bare_fltk" painted_ms); xp=$(median "$out/bare_xlib" painted_ms)
-lr=$(median "$out/lorventa" rss_kib); fr=$(median "$out/bare_fltk" rss_kib); xr=$(median "$out/bare_xlib" rss_kib)
-echo "painted:  lorventa/bare_fltk $(ratio "$lp" "$fp") (target <= 1.10), lorventa/bare_xlib $(ratio "$lp" "$xp")"
-echo "resident: lorventa/bare_fltk $(ratio "$lr" "$fr") (target <= 1.15), lorventa/bare_xlib $(ratio "$lr" "$xr")"
-echo "click to repainted: $(median "$out/lorventa" click_ms 2) ms median (target < 5)"
+report() {
+  local set=$1 p step
+  echo "fonts: $set"
+  printf '%-10s %10s %12s %12s %10s %10s\n' program mapped_ms first_draw_ms painted_ms rss_kib click_ms
+  for p in lorventa bare_fltk bare_xlib; do
+    # lorventa's clicks alternate: Button1, then an answer; only Button1 counts.
+    step=1
+    [ "$p" = lorventa ] && step=2
+    printf '%-10s %10s %12s %12s %10s %10s\n' "$p" "$(median "$out/$set-$p" mapped_ms)" \
+      "$(median "$out/$set-$p" first_draw_ms)" "$(median "$out/$set-$p" painted_ms)" \
+      "$(median "$out/$set-$p" rss_kib)" "$(median "$out/$set-$p" click_ms "$step")"
+  done
+  local lp fp xp lr fr
+  lp=$(median "$out/$set-lorventa" painted_ms)
+  fp=$(median "$out/$set-bare_fltk" painted_ms)
+  xp=$(median "$out/$set-bare_xlib" painted_ms)
+  lr=$(median "$out/$set-lorventa" rss_kib)
+  fr=$(median "$out/$set-bare_fltk" rss_kib)
+  echo "painted:  lorventa/bare_fltk $(ratio "$lp" "$fp") (target <= 0.70), lorventa/bare_xlib $(ratio "$lp" "$xp")"
+  echo "resident: lorventa/bare_fltk $(ratio "$lr" "$fr") (target <= 1.10)"
+  echo "click to repainted: $(median "$out/$set-lorventa" click_ms 2) ms median (target < 2)"
+  echo
+}
+
+rounds plain
+rounds desktop XDG_DATA_HOME="$PWD/$desktop/data" XDG_CACHE_HOME="$PWD/$desktop/cache"
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), Xvfb, $rounds rounds, $LC_ALL"
+echo "fonts known to fontconfig: plain $(fc-list | wc -l), desktop $(XDG_DATA_HOME="$PWD/$desktop/data" XDG_CACHE_HOME="$PWD/$desktop/cache" fc-list | wc -l)"
+echo
+report plain
+report desktop
 
 # The decode: in the program's own code, against djpeg with the same settings
 # (floating-point IDCT, smooth upsampling), less djpeg's start-up on a 1x1 JPEG.
