@@ -151,21 +151,7 @@ class Program : public ::testing::Test {
     }
 
     std::vector<long> cardinals(const char* property) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        std::vector<long> values;
-        if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 8192,
-                               False, AnyPropertyType, &type, &format, &count, &after,
-                               &data) == Success &&
-            data != nullptr) {
-            const auto* longs = reinterpret_cast<const long*>(data);
-            values.assign(longs, longs + count);
-            XFree(data);
-        }
-        return values;
+        return xscreen::longProperty(display, window, property);
     }
 
     XvfbServer server{{}};
@@ -198,15 +184,7 @@ TEST_F(Program, OpensAtItsPlaceWithTitleIconAndNoMaximise) {
     XFree(hint.res_name);
     XFree(hint.res_class);
 
-    XTextProperty text{};
-    ASSERT_NE(XGetWMName(display, window, &text), 0);
-    char** list = nullptr;
-    int n = 0;
-    ASSERT_GE(Xutf8TextPropertyToTextList(display, &text, &list, &n), Success);
-    ASSERT_GE(n, 1);
-    EXPECT_STREQ(list[0], "Лорвента");
-    XFreeStringList(list);
-    XFree(text.value);
+    EXPECT_EQ(xscreen::legacyTitle(display, window), "Лорвента");
 
     const auto icon = cardinals("_NET_WM_ICON");
     ASSERT_GE(icon.size(), 2u + 32u * 32u);
@@ -359,22 +337,6 @@ class ProgramInLocale : public Program, public ::testing::WithParamInterface<con
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
-    std::string textProperty(const char* name) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        std::string text;
-        if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False,
-                               AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
-            data != nullptr) {
-            text.assign(reinterpret_cast<const char*>(data), count);
-            XFree(data);
-        }
-        return text;
-    }
-
     std::vector<unsigned char> pixels() { return xscreen::captureWindow(display, window).rgb; }
 
     void press(unsigned long keysym, bool shift = false) {
@@ -388,16 +350,8 @@ class ProgramInLocale : public Program, public ::testing::WithParamInterface<con
 std::filesystem::path ProgramInLocale::locales;
 
 TEST_P(ProgramInLocale, TitleReadsRightAndTheKeyboardDrivesTheQuiz) {
-    EXPECT_EQ(textProperty("_NET_WM_NAME"), "Лорвента");
-    XTextProperty text{};
-    ASSERT_NE(XGetWMName(display, window, &text), 0);
-    char** list = nullptr;
-    int n = 0;
-    ASSERT_GE(Xutf8TextPropertyToTextList(display, &text, &list, &n), Success);
-    ASSERT_GE(n, 1);
-    EXPECT_STREQ(list[0], "Лорвента") << "the legacy WM_NAME";
-    XFreeStringList(list);
-    XFree(text.value);
+    EXPECT_EQ(xscreen::byteProperty(display, window, "_NET_WM_NAME"), "Лорвента");
+    EXPECT_EQ(xscreen::legacyTitle(display, window), "Лорвента") << "the legacy WM_NAME";
 
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     EXPECT_EQ(redPixels(), 0);

@@ -104,22 +104,7 @@ class UnderWindowManager : public ::testing::TestWithParam<Case> {
     Window root() const { return DefaultRootWindow(display); }
 
     std::vector<long> property(Window w, const char* name) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        std::vector<long> values;
-        if (XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 1024, False,
-                               AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
-            data != nullptr) {
-            if (format == 32) {
-                const auto* items = reinterpret_cast<const long*>(data);
-                values.assign(items, items + count);
-            }
-            XFree(data);
-        }
-        return values;
+        return xscreen::longProperty(display, w, name);
     }
 
     bool hasAtom(const std::vector<long>& atoms, const char* name) {

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace xscreen {
 
@@ -218,6 +220,61 @@ void pressKey(Display* display, unsigned long keysym, bool shift) {
         XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
     }
     XSync(display, False);
+}
+
+namespace {
+// The property's raw items and their size in bits, or nothing.
+std::pair<std::vector<unsigned char>, int> rawProperty(Display* display, Window window,
+                                                       const char* name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::pair<std::vector<unsigned char>, int> raw{{}, 0};
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1 << 16, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        // Xlib hands 32-bit items out as longs.
+        const std::size_t size = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+        raw.first.assign(data, data + count * size);
+        raw.second = format;
+        XFree(data);
+    }
+    return raw;
+}
+} // namespace
+
+std::vector<long> longProperty(Display* display, Window window, const char* name) {
+    const auto [bytes, format] = rawProperty(display, window, name);
+    std::vector<long> values(format == 32 ? bytes.size() / sizeof(long) : 0);
+    if (!values.empty()) {
+        std::memcpy(values.data(), bytes.data(), values.size() * sizeof(long));
+    }
+    return values;
+}
+
+std::string byteProperty(Display* display, Window window, const char* name) {
+    const auto [bytes, format] = rawProperty(display, window, name);
+    return format == 8 ? std::string(bytes.begin(), bytes.end()) : std::string();
+}
+
+std::string legacyTitle(Display* display, Window window) {
+    XTextProperty text{};
+    if (XGetWMName(display, window, &text) == 0) {
+        return {};
+    }
+    char** list = nullptr;
+    int n = 0;
+    std::string title;
+    if (Xutf8TextPropertyToTextList(display, &text, &list, &n) >= Success && n >= 1) {
+        title = list[0];
+    }
+    if (list != nullptr) {
+        XFreeStringList(list);
+    }
+    XFree(text.value);
+    return title;
 }
 
 void mapDestroyedWindow(Display* display) {

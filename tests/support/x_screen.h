@@ -37,6 +37,13 @@ void clickAt(Display* display, int rootX, int rootY);
 // Presses and releases a key, with Shift held if asked.
 void pressKey(Display* display, unsigned long keysym, bool shift = false);
 
+// A window property of 32-bit items (as Xlib hands them out, longs), and
+// one of bytes as they stand; empty when it is not set.
+std::vector<long> longProperty(Display* display, Window window, const char* name);
+std::string byteProperty(Display* display, Window window, const char* name);
+// The legacy WM_NAME, decoded to UTF-8 from whatever encoding it is in.
+std::string legacyTitle(Display* display, Window window);
+
 // Asks the server to map a window that was just destroyed: the server answers
 // with a BadWindow error to the connection's error handler.
 void mapDestroyedWindow(Display* display);
