@@ -120,6 +120,13 @@ FormMetrics formMetricsFor(double density) {
     m.boldFont = FL_FREE_FONT + 1;
     Fl::set_font(m.font, face.plain);
     Fl::set_font(m.boldFont, face.bold);
+    // FLTK's own default face (the error box's) is asked for as "sans", a
+    // generic name that only the full font configuration resolves: it is the
+    // form's face too.
+    if (layoutFace) {
+        Fl::set_font(FL_HELVETICA, face.plain);
+        Fl::set_font(FL_HELVETICA_BOLD, face.bold);
+    }
 
     m.fontSize = static_cast<int>(std::lround(DesignFontSize * density / DesignDensity));
     if (m.fontSize != DesignFontSize) {

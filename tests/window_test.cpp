@@ -393,6 +393,7 @@ TEST_F(Form, DamagedPictureLeavesFormColourAndTheQuizWorks) {
 struct SeenBox {
     std::string title;
     std::string text;
+    xscreen::Shot pixels;
 
     void closeSoon() {
         Fl::add_timeout(
@@ -401,6 +402,7 @@ struct SeenBox {
                 auto* seen = static_cast<SeenBox*>(data);
                 if (Fl_Window* box = Fl::modal()) {
                     seen->title = box->label() ? box->label() : "";
+                    seen->pixels = FormTest::shotOf(box);
                     for (int i = 0; i < box->children(); ++i) {
                         const char* label = box->child(i)->label();
                         if (label != nullptr && std::string(label) != "OK") {
@@ -429,6 +431,9 @@ TEST_F(Form, ErrorsShowAMessageBoxAndTheProgramGoesOn) {
     waitForBox(seen);
     EXPECT_EQ(seen.title, "Лорвента");
     EXPECT_EQ(seen.text, "Сбой шрифта.");
+    keepShot(seen.pixels, "error-box");
+    EXPECT_GT(countIn(seen.pixels, {56, 12, 120, 32}, isDark), 30) << "the message is drawn";
+    EXPECT_GT(countIn(seen.pixels, {12, 12, 32, 32}, isRed), 200) << "the error sign";
 
     SeenBox thrown;
     thrown.closeSoon();

@@ -77,6 +77,11 @@ xscreen::Display* FormTest::display() {
     return fl_display;
 }
 
+xscreen::Shot FormTest::shotOf(Fl_Window* window) {
+    XSync(fl_display, False);
+    return xscreen::captureWindow(fl_display, fl_xid(window));
+}
+
 xscreen::Shot FormTest::shot() {
     settle();
     return xscreen::captureWindow(fl_display, fl_xid(form.get()));

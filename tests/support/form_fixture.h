@@ -21,6 +21,10 @@ const TestScreen& testScreen();
 
 // A real main window on the test's X server, driven by XTest input.
 class FormTest : public ::testing::Test {
+  public:
+    // The pixels of another of the program's windows, such as a message box.
+    static xscreen::Shot shotOf(Fl_Window* window);
+
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -35,6 +39,7 @@ class FormTest : public ::testing::Test {
     // Resizes the window from outside, as a window manager does for the user.
     void resizeWindow(int w, int h);
     xscreen::Shot shot();
+
     // The height of a line of text in the form's font.
     int lineHeight() const;
     // The program's own connection to the X server.
