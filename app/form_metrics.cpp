@@ -1,12 +1,11 @@
 #include "app/form_metrics.h"
 
 #include "app/answer_group.h"
-#include "app/font_configuration.h"
+#include "app/platform/faces.h"
 #include "quiz/texts.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
-#include <FL/x.H>
 
 #include <algorithm>
 #include <cmath>
@@ -89,29 +88,12 @@ int FormMetrics::px(int designed) const {
     return static_cast<int>(std::lround(designed * scale));
 }
 
-double screenDensity() {
-    if (const char* xft = XGetDefault(fl_display, "Xft", "dpi")) {
-        char* end = nullptr;
-        const double dpi = std::strtod(xft, &end);
-        if (end != xft && dpi >= 24.0 && dpi <= 960.0) {
-            return dpi;
-        }
-    }
-    const int screen = fl_screen;
-    const int mm = DisplayHeightMM(fl_display, screen);
-    if (mm <= 0) {
-        return DesignDensity;
-    }
-    const double dpi = DisplayHeight(fl_display, screen) * 25.4 / mm;
-    return dpi >= 24.0 && dpi <= 960.0 ? dpi : DesignDensity;
-}
-
 FormMetrics formMetricsFor(double density) {
     // The first of the layout's faces installed with Cyrillic letters; without
     // one, the last is asked for and fontconfig gives a stand-in.
     const auto* const end = std::end(FaceNames);
     const auto* chosen = std::find_if(std::begin(FaceNames), end, [](const FaceName& face) {
-        return fonts::installed(nullptr, face.family, "ru");
+        return fonts::installed(face.family, "ru");
     });
     const bool layoutFace = chosen != end;
     const FaceName& face = layoutFace ? *chosen : *(end - 1);

@@ -14,10 +14,6 @@ struct FormMetrics {
     int px(int designed) const;
 };
 
-// Screen density: Xft.dpi when set, else the screen's physical size.
-// Needs the display open.
-double screenDensity();
-
 // Picks the face ("MS Sans Serif" where installed, else Liberation Sans, else
 // whatever fontconfig offers) and the sizes for the given density. A face
 // wider than those the layout was made for gets a smaller size, so that no

@@ -1,5 +1,7 @@
 // Lorventa: a quiz that estimates the user's psychological age.
 #include "app/form_metrics.h"
+#include "app/platform/display.h"
+#include "app/platform/memory.h"
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "app/toolkit_setup.h"
@@ -10,12 +12,9 @@
 #include <FL/Fl_RGB_Image.H>
 
 #include <cstdio>
-#include <malloc.h>
 
 int main() {
-    // Big short-lived buffers (the picture while it is decoded and stretched)
-    // get pages of their own that go back to the system when freed.
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    platform::keepLargeBlocksApart();
     quiz::ScoreKeeper score; // lives as long as the program
     {
         if (const auto problem = setUpToolkit()) {
@@ -23,7 +22,7 @@ int main() {
             return 1;
         }
         quiz::QuizFlow flow(score);
-        TForm1 form(flow, formMetricsFor(screenDensity()), resources::backgroundJpeg(),
+        TForm1 form(flow, formMetricsFor(platform::screenDensity()), resources::backgroundJpeg(),
                     pictureColoursForScreen());
 
         const Fl_Pixmap iconPixmap(resources::iconXpm());

@@ -1,12 +1,12 @@
 #include "app/picture_box.h"
 
-#include "app/picture_upload.h"
+#include "app/platform/memory.h"
+#include "app/platform/picture_upload.h"
 #include "app/stretch.h"
 
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include <malloc.h>
 #include <type_traits>
 
 static_assert(std::is_same_v<Fl_Offscreen, unsigned long>);
@@ -48,7 +48,7 @@ void PictureBox::decodeOnce() {
     }
     // The pixels now live in the X server; hand the decoder's and the
     // stretch's buffers back to the system rather than keep them.
-    malloc_trim(0);
+    platform::returnFreedMemory();
 }
 
 void PictureBox::draw() {

@@ -5,7 +5,7 @@
 #include "app/error_report.h"
 #include "app/form_button.h"
 #include "app/picture_box.h"
-#include "app/window_hints.h"
+#include "app/platform/window_hints.h"
 #include "quiz/delivery.h"
 #include "quiz/texts.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/form_metrics.h"
 #include "app/jpeg_picture.h"
-#include "app/window_hints.h"
+#include "app/platform/window_hints.h"
 #include "quiz/quiz_flow.h"
 
 #include <FL/Fl_Double_Window.H>

@@ -1,6 +1,6 @@
 // The lean fontconfig configuration finds the same fonts and draws them the
 // same way as the system's whole configuration, and keeps the user's own.
-#include "app/font_configuration.h"
+#include "app/platform/fontconfig_faces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "tests/support/form_fixture.h"
 
+#include "app/platform/display.h"
 #include "app/resources.h"
 #include "app/toolkit_setup.h"
 
@@ -28,7 +29,7 @@ void FormTest::open(std::span<const unsigned char> jpeg) {
         form->hide();
         form.reset();
     }
-    metrics = formMetricsFor(screenDensity());
+    metrics = formMetricsFor(platform::screenDensity());
     form = std::make_unique<TForm1>(flow, metrics, jpeg, pictureColoursForScreen());
     form->show();
     for (int i = 0; i < 200 && !form->visible(); ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/platform/faces.h"
+
 #include <fontconfig/fontconfig.h>
 
 // fontconfig's whole configuration is some sixty files, most of them aliases
@@ -19,15 +21,8 @@ namespace fonts {
 // the reference.
 FcConfig* leanConfiguration();
 
-// Makes the lean configuration fontconfig's current one, where it applies;
-// before anything else uses fontconfig.
-void useLeanConfiguration();
-
 // Whether the configuration (nullptr: the current one) has a face of the
 // family (nullptr: any) that covers the language (nullptr: any).
 bool installed(FcConfig* config, const char* family, const char* language);
-
-// The faces the form is laid out for, the first installed one preferred.
-inline constexpr const char* LayoutFaces[] = {"MS Sans Serif", "Liberation Sans"};
 
 } // namespace fonts

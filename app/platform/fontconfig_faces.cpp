@@ -1,4 +1,4 @@
-#include "app/font_configuration.h"
+#include "app/platform/fontconfig_faces.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -102,7 +102,11 @@ FcConfig* leanConfiguration() {
     return config;
 }
 
-void useLeanConfiguration() {
+bool installed(const char* family, const char* language) {
+    return installed(nullptr, family, language);
+}
+
+void prepare() {
     if (FcConfig* config = leanConfiguration()) {
         FcConfigSetCurrent(config); // holds its own reference
         FcConfigDestroy(config);

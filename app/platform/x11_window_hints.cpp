@@ -1,4 +1,4 @@
-#include "app/window_hints.h"
+#include "app/platform/window_hints.h"
 
 #include <FL/Fl_Window.H>
 #include <FL/x.H>

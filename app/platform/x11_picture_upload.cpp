@@ -1,4 +1,4 @@
-#include "app/picture_upload.h"
+#include "app/platform/picture_upload.h"
 
 #include "app/stretch.h"
 
