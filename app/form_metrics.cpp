@@ -19,19 +19,6 @@ namespace {
 constexpr double DesignDensity = 96.0;
 constexpr int DesignFontSize = 11; // the form font is 8 points at 96 dpi
 
-// The layout's faces as FLTK names them (a style letter first: ' ' plain,
-// 'B' bold); FLTK keeps the names, so they are literals.
-struct FaceName {
-    const char* family;
-    const char* plain;
-    const char* bold;
-};
-constexpr FaceName FaceNames[] = {
-    {fonts::LayoutFaces[0], " MS Sans Serif", "BMS Sans Serif"},
-    {fonts::LayoutFaces[1], " Liberation Sans", "BLiberation Sans"},
-};
-static_assert(std::size(FaceNames) == std::size(fonts::LayoutFaces));
-
 // The longest line of a CR-separated text, and its number of lines.
 int widestLine(std::string_view text, int& lines) {
     int widest = 0;
@@ -91,12 +78,12 @@ int FormMetrics::px(int designed) const {
 FormMetrics formMetricsFor(double density) {
     // The first of the layout's faces installed with Cyrillic letters; without
     // one, the last is asked for and fontconfig gives a stand-in.
-    const auto* const end = std::end(FaceNames);
-    const auto* chosen = std::find_if(std::begin(FaceNames), end, [](const FaceName& face) {
+    const auto faces = fonts::layoutFaces();
+    const auto chosen = std::find_if(faces.begin(), faces.end(), [](const fonts::Face& face) {
         return fonts::installed(face.family, "ru");
     });
-    const bool layoutFace = chosen != end;
-    const FaceName& face = layoutFace ? *chosen : *(end - 1);
+    const bool layoutFace = chosen != faces.end();
+    const fonts::Face& face = layoutFace ? *chosen : faces.back();
     FormMetrics m;
     m.font = FL_FREE_FONT;
     m.boldFont = FL_FREE_FONT + 1;

@@ -73,7 +73,8 @@ TEST(FontConfiguration, SameFontsDrawnTheSameWay) {
     ASSERT_NE(leanConfig, nullptr) << "the layout's face is installed, so the lean set-up applies";
     const Config wholeConfig = whole();
     EXPECT_EQ(files(leanConfig.get()), files(wholeConfig.get()));
-    for (const char* face : fonts::LayoutFaces) {
+    for (const auto& layoutFace : fonts::layoutFaces()) {
+        const char* face = layoutFace.family;
         if (!fonts::installed(wholeConfig.get(), face, nullptr)) {
             continue; // the program asks only for a face that is there
         }

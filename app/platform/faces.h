@@ -1,11 +1,22 @@
 #pragma once
 
+#include <span>
+
 // The faces the form's texts are drawn in, as the system's font service
 // knows them.
 namespace fonts {
 
-// The faces the form is laid out for, the first installed one preferred.
-inline constexpr const char* LayoutFaces[] = {"MS Sans Serif", "Liberation Sans"};
+// A face as the font service knows it and as FLTK names it (a style letter
+// first: ' ' plain, 'B' bold; FLTK keeps the names, so they are literals).
+struct Face {
+    const char* family;
+    const char* plain;
+    const char* bold;
+};
+
+// The faces the form is laid out for, the first installed one preferred:
+// "MS Sans Serif", then one of the same width that this system has.
+std::span<const Face> layoutFaces();
 
 // Gets the font service ready, in the quickest way that still draws as the
 // user's settings say. Before anything else asks for a font.

@@ -93,13 +93,22 @@ FcConfig* leanConfiguration() {
         FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()),
                                        FcFalse) == FcTrue &&
         FcConfigBuildFonts(config) == FcTrue;
-    if (!loaded ||
-        std::none_of(std::begin(LayoutFaces), std::end(LayoutFaces),
-                     [&](const char* face) { return installed(config, face, nullptr); })) {
+    if (!loaded || std::none_of(layoutFaces().begin(), layoutFaces().end(), [&](const Face& face) {
+            return installed(config, face.family, nullptr);
+        })) {
         FcConfigDestroy(config);
         return nullptr;
     }
     return config;
+}
+
+std::span<const Face> layoutFaces() {
+    // Liberation Sans has Arial's widths, and Cyrillic letters.
+    static constexpr Face faces[] = {
+        {"MS Sans Serif", " MS Sans Serif", "BMS Sans Serif"},
+        {"Liberation Sans", " Liberation Sans", "BLiberation Sans"},
+    };
+    return faces;
 }
 
 bool installed(const char* family, const char* language) {
