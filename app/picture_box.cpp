@@ -7,9 +7,9 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include <type_traits>
-
-static_assert(std::is_same_v<Fl_Offscreen, unsigned long>);
+struct PictureBox::Offscreen {
+    Fl_Offscreen id;
+};
 
 PictureBox::PictureBox(int x, int y, int w, int h, std::span<const unsigned char> jpeg,
                        picture::Colours colours)
@@ -19,8 +19,8 @@ PictureBox::PictureBox(int x, int y, int w, int h, std::span<const unsigned char
 }
 
 PictureBox::~PictureBox() {
-    if (pixmap_ != 0) {
-        fl_delete_offscreen(pixmap_);
+    if (pixmap_) {
+        fl_delete_offscreen(pixmap_->id);
     }
 }
 
@@ -35,9 +35,9 @@ void PictureBox::decodeOnce() {
     }
     // Plain pixel repetition keeps the picture's own colours and needs no
     // stretched copy: each row is stretched as it is sent.
-    pixmap_ = fl_create_offscreen(w(), h());
-    if (!picture::upload(pixmap_, *decoded, w(), h())) {
-        fl_begin_offscreen(pixmap_);
+    pixmap_ = std::make_unique<Offscreen>(Offscreen{fl_create_offscreen(w(), h())});
+    if (!picture::upload(pixmap_->id, *decoded, w(), h())) {
+        fl_begin_offscreen(pixmap_->id);
         const picture::RepeatStretcher stretcher(*decoded, w(), h());
         fl_draw_image(
             [](void* data, int x, int y, int count, uchar* out) {
@@ -55,7 +55,7 @@ void PictureBox::draw() {
     if (!tried_) {
         decodeOnce();
     }
-    if (pixmap_ != 0) {
-        fl_copy_offscreen(x(), y(), w(), h(), pixmap_, 0, 0);
+    if (pixmap_) {
+        fl_copy_offscreen(x(), y(), w(), h(), pixmap_->id, 0, 0);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <FL/Fl_Widget.H>
 
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -23,7 +24,7 @@ class PictureBox : public Fl_Widget {
     const std::optional<picture::Size>& header() const { return header_; }
     // True once a paint has tried to decode, whether or not it worked.
     bool decodeTried() const { return tried_; }
-    bool hasPicture() const { return pixmap_ != 0; }
+    bool hasPicture() const { return pixmap_ != nullptr; }
 
   protected:
     void draw() override;
@@ -35,7 +36,9 @@ class PictureBox : public Fl_Widget {
     picture::Colours colours_;
     std::optional<picture::Size> header_;
     bool tried_ = false;
-    // An Fl_Offscreen (an X pixmap); named without <FL/x.H>, whose X macros
-    // such as Button1 would clash with the form's control names.
-    unsigned long pixmap_ = 0;
+    // The stretched picture in the windowing system (an X pixmap, a Windows
+    // bitmap): an Fl_Offscreen, whose header's platform macros (X's Button1
+    // among them) must stay out of the form's code.
+    struct Offscreen;
+    std::unique_ptr<Offscreen> pixmap_;
 };

@@ -2,6 +2,8 @@
 
 #include "app/jpeg_picture.h"
 
+#include <FL/x.H>
+
 // The decoded picture put into a server pixmap in one piece, stretched by
 // pixel repetition on the way, in the screen's own pixel format. FLTK's
 // image drawing, which converts and sends it in strips through a callback,
@@ -14,7 +16,7 @@ namespace picture {
 
 // False for a screen that is neither true-colour nor colour-mapped at 8
 // bits, or when the image could not be made; the caller then draws the
-// picture through FLTK. `pixmap` is an Fl_Offscreen of the window's depth.
-bool upload(unsigned long pixmap, const RgbImage& source, int width, int height);
+// picture through FLTK. `pixmap` is of the window's depth.
+bool upload(Fl_Offscreen pixmap, const RgbImage& source, int width, int height);
 
 } // namespace picture

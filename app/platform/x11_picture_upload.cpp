@@ -150,7 +150,7 @@ void putTrueColour(XImage& image, const RgbImage& source, int width, int height)
 
 } // namespace
 
-bool upload(unsigned long pixmap, const RgbImage& source, int width, int height) {
+bool upload(Fl_Offscreen pixmap, const RgbImage& source, int width, int height) {
     const int kind = fl_visual->c_class;
     const bool mapped = fl_visual->depth == 8 && (kind == PseudoColor || kind == GrayScale);
     if ((!mapped && kind != TrueColor) || width <= 0 || height <= 0 || source.width <= 0) {

@@ -1,0 +1,44 @@
+#include "app/platform/window_hints.h"
+
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <algorithm>
+
+void requestNoMaximise(Fl_Window& window) {
+    if (!window.shown()) {
+        return;
+    }
+    HWND hwnd = fl_xid(&window);
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    if ((style & WS_MAXIMIZEBOX) != 0) {
+        SetWindowLongPtrW(hwnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_MAXIMIZEBOX));
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// Windows honours the missing maximise box itself.
+MaximiseRefusal::MaximiseRefusal(Fl_Window&) {}
+MaximiseRefusal::~MaximiseRefusal() = default;
+int MaximiseRefusal::watch(void*, void*) {
+    return 0;
+}
+
+void placeFrame(Fl_Window& window, int left, int top) {
+    // The frame FLTK gives a resizable top-level window, less the maximise
+    // box, around the client area.
+    RECT frame{0, 0, window.w(), window.h()};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, FALSE, 0);
+    const int outerW = frame.right - frame.left;
+    const int outerH = frame.bottom - frame.top;
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const int x = std::max<int>(area.left, std::min<int>(left, area.right - outerW));
+    const int y = std::max<int>(area.top, std::min<int>(top, area.bottom - outerH));
+    // FLTK places windows by their client area.
+    window.position(x - frame.left, y - frame.top);
+}
+
+// Windows shows the title as it is.
+void setLegacyTitle(Fl_Window&, const char*) {}
