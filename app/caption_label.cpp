@@ -47,7 +47,10 @@ int CaptionLabel::handle(int event) {
 void CaptionLabel::damageArea() {
     Fl_Window* top = window();
     if (top != nullptr && visible_r() && w() > 0 && h() > 0) {
-        top->damage(FL_DAMAGE_ALL, x(), y(), w(), h());
+        // With a margin of half a letter: a font may draw a few pixels
+        // beyond the width it measures (Wine's stand-in faces do).
+        const int margin = size_ / 2;
+        top->damage(FL_DAMAGE_ALL, x() - margin, y(), w() + 2 * margin, h() + margin);
     }
 }
 
