@@ -7,7 +7,7 @@
 // The decoded picture put into a server pixmap in one piece, stretched by
 // pixel repetition on the way, in the screen's own pixel format. FLTK's
 // image drawing, which converts and sends it in strips through a callback,
-// keeps buffers of its own that stay with the program (some 700 KiB), and on
+// keeps buffers of its own that stay with the program (some 600 KiB), and on
 // a colour-mapped screen dithers the quantiser's colours once more
 // into its own colour cube. There each of the picture's colours (the 236
 // the quantiser chose) is allocated in the window's colour map instead, so

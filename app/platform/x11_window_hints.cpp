@@ -1,9 +1,8 @@
 #include "app/platform/window_hints.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
-
-#include <FL/Fl.H>
 #include <X11/Xutil.h>
 
 #include <poll.h>
@@ -26,9 +25,6 @@ constexpr long DecorResizeHandle = 1L << 2;
 constexpr long DecorTitle = 1L << 3;
 constexpr long DecorMenu = 1L << 4;
 constexpr long DecorMinimize = 1L << 5;
-} // namespace
-
-namespace {
 
 struct Atoms {
     Atom motifHints;
