@@ -67,13 +67,15 @@ std::optional<Size> readHeader(std::span<const unsigned char> jpeg) {
     return Size{static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height)};
 }
 
-std::optional<RgbImage> decode(std::span<const unsigned char> jpeg, Colours colours) {
-    Decompressor d;
+namespace {
+
+// Reads the header and sets the output format; false on any error.
+bool startReading(Decompressor& d, std::span<const unsigned char> jpeg, Colours colours) {
     if (setjmp(d.trap.jump) != 0) {
-        return std::nullopt;
+        return false;
     }
     if (!readHeaderInto(d, jpeg)) {
-        return std::nullopt;
+        return false;
     }
     d.info.out_color_space = JCS_RGB;
     d.info.dct_method = JDCT_FLOAT;
@@ -85,45 +87,57 @@ std::optional<RgbImage> decode(std::span<const unsigned char> jpeg, Colours colo
         d.info.dither_mode = JDITHER_FS;
     }
     jpeg_calc_output_dimensions(&d.info);
+    return true;
+}
+
+// Decodes the rows into buffers the caller has sized: a jump out of libjpeg
+// then passes over nothing but references and plain numbers. With `indices`
+// (one row), the quantiser's palette indices are spelt out as colours.
+bool readRows(Decompressor& d, RgbImage& image, std::vector<unsigned char>& indices) {
+    if (setjmp(d.trap.jump) != 0) {
+        return false;
+    }
+    const auto width = static_cast<std::size_t>(image.width);
+    jpeg_start_decompress(&d.info);
+    while (d.info.output_scanline < d.info.output_height) {
+        const auto row = static_cast<std::size_t>(d.info.output_scanline);
+        unsigned char* rgbRow = image.pixels.data() + row * width * 3;
+        JSAMPROW target = indices.empty() ? rgbRow : indices.data();
+        if (jpeg_read_scanlines(&d.info, &target, 1) != 1) {
+            return false;
+        }
+        for (std::size_t x = 0; x < indices.size(); ++x) {
+            const int entry = indices[x];
+            for (std::size_t c = 0; c < 3; ++c) {
+                rgbRow[x * 3 + c] = d.info.colormap[c][entry];
+            }
+        }
+    }
+    jpeg_finish_decompress(&d.info);
+    // Damaged or truncated: better no picture than a grey smear.
+    return d.trap.manager.num_warnings == 0;
+}
+
+} // namespace
+
+std::optional<RgbImage> decode(std::span<const unsigned char> jpeg, Colours colours) {
+    Decompressor d;
+    if (!startReading(d, jpeg, colours)) {
+        return std::nullopt;
+    }
     const long width = d.info.output_width;
     const long height = d.info.output_height;
     if (!sizeAcceptable(width, height)) {
         return std::nullopt;
     }
-
-    // The buffers are sized here, outside any stretch that libjpeg can jump
-    // out of, and only their contents change below.
     RgbImage image;
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
     image.pixels.resize(static_cast<std::size_t>(width * height * 3));
     std::vector<unsigned char> indices(
         colours == Colours::Palette236 ? static_cast<std::size_t>(width) : 0);
-    if (setjmp(d.trap.jump) != 0) {
+    if (!readRows(d, image, indices)) {
         return std::nullopt;
-    }
-
-    jpeg_start_decompress(&d.info);
-    while (d.info.output_scanline < d.info.output_height) {
-        const auto row = static_cast<std::size_t>(d.info.output_scanline);
-        unsigned char* rgbRow = image.pixels.data() + row * static_cast<std::size_t>(width) * 3;
-        JSAMPROW target = indices.empty() ? rgbRow : indices.data();
-        if (jpeg_read_scanlines(&d.info, &target, 1) != 1) {
-            return std::nullopt;
-        }
-        if (!indices.empty()) {
-            // Two-pass quantising hands back palette indices; spell them out.
-            for (long x = 0; x < width; ++x) {
-                const int entry = indices[static_cast<std::size_t>(x)];
-                for (int c = 0; c < 3; ++c) {
-                    rgbRow[x * 3 + c] = d.info.colormap[c][entry];
-                }
-            }
-        }
-    }
-    jpeg_finish_decompress(&d.info);
-    if (d.trap.manager.num_warnings != 0) {
-        return std::nullopt; // damaged or truncated: better no picture than a grey smear
     }
     return image;
 }

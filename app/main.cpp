@@ -1,24 +1,24 @@
 // Lorventa: a quiz that estimates the user's psychological age.
 #include "app/form_metrics.h"
 #include "app/platform/display.h"
+#include "app/platform/error_box.h"
 #include "app/platform/memory.h"
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "app/toolkit_setup.h"
 #include "quiz/score_keeper.h"
+#include "quiz/texts.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
-
-#include <cstdio>
 
 int main() {
     platform::keepLargeBlocksApart();
     quiz::ScoreKeeper score; // lives as long as the program
     {
         if (const auto problem = setUpToolkit()) {
-            std::fprintf(stderr, "lorventa: %s\n", problem->c_str());
+            platform::reportStartFailure(quiz::texts::WindowTitle, *problem);
             return 1;
         }
         quiz::QuizFlow flow(score);

@@ -156,10 +156,12 @@ void TForm1::show() {
     }
     if (first) {
         placeFrame(*this, DesignLeft, DesignTop);
+        startStateBeforeShow(*this);
     }
     Fl_Double_Window::show();
     if (first) {
         requestNoMaximise(*this);
+        startStateAfterShow(*this);
         setLegacyTitle(*this, label());
     }
 }

@@ -2,9 +2,10 @@
 """Draws the program's icon: three interlocking square links in yellow, red
 and green on a transparent background, in at most 16 colours.
 
-Writes icon.xpm (32x32, compiled into the program) and lorventa-SIZE.png for
-the desktop's icon theme, all from the same geometry so that large sizes are
-drawn, not blown up.
+Writes icon.xpm (32x32, compiled into the program), lorventa-SIZE.png for
+the desktop's icon theme and lorventa.ico (32x32 and 16x16 in 16 colours, for
+the Windows program's resources), all from the same geometry so that every
+size is drawn, not blown up or shrunk.
 """
 import os
 import struct
@@ -87,8 +88,46 @@ def write_png(path, rows):
         f.write(png)
 
 
+def write_ico(path, images):
+    """A Windows icon of 4-bit images: a 16-colour palette, the colour bits
+    and a 1-bit transparency mask, rows bottom-up and padded to 4 bytes."""
+    keys = [k for k in PALETTE if PALETTE[k] is not None]
+    palette = b"".join(struct.pack("BBBB", c[2], c[1], c[0], 0)
+                       for c in (PALETTE[k] for k in keys))
+    palette += b"\0" * (64 - len(palette))
+    entries, bodies = [], []
+    for rows in images:
+        size = len(rows)
+        colour = bytearray()
+        mask = bytearray()
+        for row in reversed(rows):
+            nibbles = [keys.index(k) if k != "." else 0 for k in row]
+            line = bytes((nibbles[i] << 4) | nibbles[i + 1] for i in range(0, size, 2))
+            colour += line + b"\0" * (-len(line) % 4)
+            bits = 0
+            line = bytearray()
+            for i, k in enumerate(row):
+                bits = (bits << 1) | (k == ".")
+                if i % 8 == 7:
+                    line.append(bits)
+                    bits = 0
+            mask += line + b"\0" * (-len(line) % 4)
+        header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 4, 0,
+                             len(colour) + len(mask), 0, 0, 16, 0)
+        bodies.append(header + palette + bytes(colour) + bytes(mask))
+        entries.append((size, len(bodies[-1])))
+    offset = 6 + 16 * len(images)
+    out = struct.pack("<HHH", 0, 1, len(images))
+    for (size, length) in entries:
+        out += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, length, offset)
+        offset += length
+    with open(path, "wb") as f:
+        f.write(out + b"".join(bodies))
+
+
 here = os.path.dirname(os.path.abspath(__file__))
 write_xpm(os.path.join(here, "icon.xpm"), render(32))
 for size in (32, 256):
     write_png(os.path.join(here, "lorventa-%d.png" % size), render(size))
-print("icon.xpm, lorventa-32.png, lorventa-256.png")
+write_ico(os.path.join(here, "lorventa.ico"), [render(32), render(16)])
+print("icon.xpm, lorventa-32.png, lorventa-256.png, lorventa.ico")

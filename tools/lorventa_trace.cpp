@@ -1,6 +1,7 @@
 // Plays a run of the quiz from standard input, one event per line, and prints
 // the state after each event as one line of JSON. Exit status 2 on bad input,
 // 1 when standard input cannot be read or standard output cannot be written.
+#include "tools/binary_streams.h"
 #include "tools/line_io.h"
 #include "tools/state_json.h"
 #include "tools/trace_script.h"
@@ -21,6 +22,7 @@ int failed(const char* what, int error) {
 } // namespace
 
 int main() {
+    trace::useBinaryStandardStreams();
     trace::LineReader in(STDIN_FILENO, trace::MaxLineLength);
     trace::LineWriter out(STDOUT_FILENO);
     trace::TraceSession session;

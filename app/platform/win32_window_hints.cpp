@@ -5,6 +5,33 @@
 
 #include <algorithm>
 
+// FLTK's own switch for showing a window minimised and inactive; what
+// Fl_Window::iconize() sets before a window's first show.
+extern char fl_show_iconic;
+
+namespace {
+
+// The show state from the program's start-up information, or SW_SHOWNORMAL.
+WORD startShowState() {
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    GetStartupInfoW(&info);
+    return (info.dwFlags & STARTF_USESHOWWINDOW) != 0 ? info.wShowWindow : SW_SHOWNORMAL;
+}
+
+bool startsMinimised() {
+    switch (startShowState()) {
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void requestNoMaximise(Fl_Window& window) {
     if (!window.shown()) {
         return;
@@ -42,3 +69,14 @@ void placeFrame(Fl_Window& window, int left, int top) {
 
 // Windows shows the title as it is.
 void setLegacyTitle(Fl_Window&, const char*) {}
+
+void startStateBeforeShow(Fl_Window&) {
+    fl_show_iconic = startsMinimised() ? 1 : 0;
+}
+
+void startStateAfterShow(Fl_Window& window) {
+    // Maximised although there is no maximise box: the user asked for it.
+    if (window.shown() && startShowState() == SW_SHOWMAXIMIZED) {
+        ShowWindow(fl_xid(&window), SW_SHOWMAXIMIZED);
+    }
+}

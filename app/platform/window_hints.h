@@ -31,3 +31,9 @@ void placeFrame(Fl_Window& window, int left, int top);
 // that older window managers decode correctly; FLTK writes the UTF-8 bytes
 // there as Latin-1. _NET_WM_NAME, which FLTK writes correctly, stays.
 void setLegacyTitle(Fl_Window& window, const char* utf8Title);
+
+// The show state the program was started with, where the platform passes one
+// (a Windows shortcut set to "Minimised" or "Maximised"). Call the first just
+// before the window is first shown, the second just after.
+void startStateBeforeShow(Fl_Window& window);
+void startStateAfterShow(Fl_Window& window);

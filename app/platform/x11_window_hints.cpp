@@ -253,3 +253,8 @@ void setLegacyTitle(Fl_Window& window, const char* utf8Title) {
         XFree(text.value);
     }
 }
+
+// An X program is started in the normal state; a window manager that wants
+// it otherwise changes the state itself.
+void startStateBeforeShow(Fl_Window&) {}
+void startStateAfterShow(Fl_Window&) {}
