@@ -1,0 +1,396 @@
+// The Windows program under Wine, on a private X server, driven as a user
+// drives it: real clicks through the server, and a probe that asks Windows
+// (Wine) where the window is and what it is like. Wine runs in a virtual
+// desktop the size of the screen, so that it draws the frame itself, as
+// Windows does.
+#include "tests/support/x_screen.h"
+#include "tests/support/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs a command under the project's Wine prefix and waits for it; gives
+// what it wrote to standard output. The output goes through a file: Wine's
+// own services, started on the way, keep the descriptor open long after.
+std::string runWine(const std::vector<std::string>& command, const std::string& displayName = "") {
+    const auto outPath = std::filesystem::temp_directory_path() /
+                         ("lorventa-wine-" + std::to_string(getpid()) + ".out");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0) {
+            _exit(127);
+        }
+        dup2(out, STDOUT_FILENO);
+        close(out);
+        setenv("WINEPREFIX", LORVENTA_WINE_PREFIX, 1);
+        setenv("WINEDEBUG", "-all", 1);
+        if (displayName.empty()) {
+            unsetenv("DISPLAY");
+        } else {
+            setenv("DISPLAY", displayName.c_str(), 1);
+        }
+        std::vector<char*> argv;
+        for (const auto& word : command) {
+            argv.push_back(const_cast<char*>(word.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid > 0) {
+        waitpid(pid, nullptr, 0);
+    }
+    std::ifstream in(outPath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(outPath);
+    return text.str();
+}
+
+// What the probe says of the window: names with their numbers, and the title.
+struct Probe {
+    std::map<std::string, std::vector<long>> values;
+    std::string title;
+    bool found = false;
+
+    long operator()(const std::string& name, std::size_t index = 0) const {
+        const auto it = values.find(name);
+        return it != values.end() && index < it->second.size() ? it->second[index] : -1;
+    }
+
+    static Probe ask(const std::string& displayName) {
+        Probe probe;
+        std::istringstream words(runWine({"wine", LORVENTA_WINDOW_PROBE}, displayName));
+        std::string name;
+        std::vector<long>* current = nullptr;
+        for (std::string word; words >> word;) {
+            if (word == "title") {
+                std::getline(words >> std::ws, probe.title);
+                // The line ends as Windows ends lines.
+                while (!probe.title.empty() && (probe.title.back() == '\r')) {
+                    probe.title.pop_back();
+                }
+                break;
+            }
+            char* end = nullptr;
+            const long number = std::strtol(word.c_str(), &end, 10);
+            if (*end == '\0' && current != nullptr) {
+                current->push_back(number);
+            } else {
+                current = &probe.values[word];
+            }
+        }
+        probe.found = probe.values.count("outer") != 0;
+        return probe;
+    }
+};
+
+class WindowsProgram : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        stop();
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+    }
+
+    // Starts the program in a fresh Wine session with the given density and
+    // waits until its window is painted.
+    void start(int dpi) {
+        ASSERT_TRUE(server.running());
+        if (display == nullptr) {
+            display = XOpenDisplay(server.display().c_str());
+            ASSERT_NE(display, nullptr);
+        }
+        runWine({"wineserver", "-k"});
+        runWine({"wineserver", "-w"});
+        const auto settings = std::filesystem::temp_directory_path() /
+                              ("lorventa-wine-" + std::to_string(getpid()) + ".reg");
+        {
+            std::ofstream reg(settings);
+            char density[16];
+            std::snprintf(density, sizeof density, "%08x", dpi);
+            reg << "Windows Registry Editor Version 5.00\r\n\r\n"
+                << "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n\"Desktop\"="
+                   "\"Default\"\r\n\r\n"
+                << "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"
+                << "\"Default\"=\"1280x1024\"\r\n\r\n"
+                << "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"LogPixels\"=dword:" << density
+                << "\r\n";
+        }
+        runWine({"wine", "regedit", "/S", "Z:" + settings.string()});
+        std::filesystem::remove(settings);
+        runWine({"wineserver", "-k"});
+        runWine({"wineserver", "-w"});
+
+        pid = fork();
+        if (pid == 0) {
+            setenv("WINEPREFIX", LORVENTA_WINE_PREFIX, 1);
+            setenv("WINEDEBUG", "-all", 1);
+            setenv("DISPLAY", server.display().c_str(), 1);
+            execlp("wine", "wine", LORVENTA_WINDOWS_PROGRAM, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + 90s;
+        while (!(window = Probe::ask(server.display())).found &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(200ms);
+        }
+        ASSERT_TRUE(window.found) << "the window did not appear";
+        waitForPaint();
+    }
+
+    // The exit status, or -1 if the program did not end in time.
+    int waitForExit() {
+        for (int i = 0; i < 300 && pid > 0; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return -1;
+    }
+
+    void stop() {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+        runWine({"wineserver", "-k"});
+    }
+
+    xscreen::Shot client() {
+        return xscreen::capture(display, DefaultRootWindow(display), window("client", 0),
+                                window("client", 1), window("client", 2), window("client", 3));
+    }
+
+    // Waits until the screen has stopped changing for a while; with `before`,
+    // first until it differs from it.
+    void waitForPaint(const xscreen::Shot* before = nullptr) {
+        auto grab = [this] {
+            return xscreen::capture(display, DefaultRootWindow(display), 0, 0, 1280, 1024).rgb;
+        };
+        const auto changeBy = std::chrono::steady_clock::now() + 10s;
+        while (before != nullptr && client().rgb == before->rgb &&
+               std::chrono::steady_clock::now() < changeBy) {
+            std::this_thread::sleep_for(20ms);
+        }
+        auto last = grab();
+        auto since = std::chrono::steady_clock::now();
+        const auto giveUp = since + 20s;
+        while (std::chrono::steady_clock::now() - since < 400ms &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(50ms);
+            auto now = grab();
+            if (now != last) {
+                last = std::move(now);
+                since = std::chrono::steady_clock::now();
+            }
+        }
+    }
+
+    // A click inside the client area; waits for the repaint unless the click
+    // ends the program.
+    void clickClient(int x, int y, bool ends = false) {
+        const auto before = client();
+        xscreen::clickAt(display, window("client", 0) + x, window("client", 1) + y);
+        if (!ends) {
+            waitForPaint(&before);
+        }
+    }
+
+    // Pixels of the question number's red in the client's top-left corner.
+    int redPixels() {
+        const auto shot = client();
+        int red = 0;
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                const auto c = shot.at(x, y);
+                red += (c[0] > 150 && c[1] < 90 && c[2] < 90) ? 1 : 0;
+            }
+        }
+        return red;
+    }
+
+    // Whether the square where the two scroll bars meet shows, in the
+    // window's face colour, at the client's bottom-right corner.
+    bool scrollBarsShown() {
+        const auto shot = client();
+        const auto c = shot.at(shot.width - 6, shot.height - 6);
+        return c == std::array<int, 3>{212, 208, 200};
+    }
+
+    void saveScreenshot(const std::string& name) {
+        std::filesystem::create_directories(SCREENSHOT_DIR);
+        const int left = std::max(0L, window("outer", 0) - 20);
+        const int top = std::max(0L, window("outer", 1) - 20);
+        xscreen::capture(display, DefaultRootWindow(display), left, top,
+                         static_cast<int>(window("outer", 2)) + 40,
+                         static_cast<int>(window("outer", 3)) + 40)
+            .writePng(std::string(SCREENSHOT_DIR) + "/" + name + ".png");
+    }
+
+    XvfbServer server{{}};
+    Display* display = nullptr;
+    pid_t pid = -1;
+    Probe window;
+};
+
+// Where the controls lie at 96 dots per inch, in the client area.
+constexpr int ButtonX = 240 + 37;
+constexpr int StartY = 152 + 12;
+constexpr int ExitY = 184 + 12;
+int answerY(int item) {
+    return 112 + 15 + 21 * item + 10;
+}
+
+TEST_F(WindowsProgram, OpensAtItsPlaceWithTitleIconAndNoMaximise) {
+    start(96);
+    saveScreenshot("windows-96dpi");
+    EXPECT_EQ(window("outer", 0), 489) << "the outer frame's left edge";
+    EXPECT_EQ(window("outer", 1), 291) << "the outer frame's top edge";
+    EXPECT_EQ(window("client", 2), 333);
+    EXPECT_EQ(window("client", 3), 233);
+    EXPECT_EQ(window.title, "Лорвента");
+    EXPECT_EQ(window("maximisebox"), 0);
+    EXPECT_EQ(window("minimisebox"), 1);
+    EXPECT_EQ(window("sizebox"), 1);
+    EXPECT_EQ(window("active"), 1);
+    EXPECT_FALSE(scrollBarsShown());
+
+    // The icon's three links at the left of the title bar.
+    const auto bar =
+        xscreen::capture(display, DefaultRootWindow(display), window("outer", 0),
+                         window("outer", 1), 28, window("client", 1) - window("outer", 1));
+    int yellow = 0;
+    int red = 0;
+    int green = 0;
+    for (int y = 0; y < bar.height; ++y) {
+        for (int x = 0; x < bar.width; ++x) {
+            const auto c = bar.at(x, y);
+            yellow += c == std::array<int, 3>{246, 206, 24} ? 1 : 0;
+            red += c == std::array<int, 3>{222, 40, 36} ? 1 : 0;
+            green += c == std::array<int, 3>{46, 172, 58} ? 1 : 0;
+        }
+    }
+    EXPECT_GT(yellow, 3);
+    EXPECT_GT(red, 3);
+    EXPECT_GT(green, 3);
+
+    // A double click on the title bar maximises a window that may be maximised.
+    const int barX = static_cast<int>(window("outer", 0) + 150);
+    const int barY = static_cast<int>(window("close", 1));
+    xscreen::clickAt(display, barX, barY);
+    xscreen::clickAt(display, barX, barY);
+    waitForPaint();
+    const Probe after = Probe::ask(server.display());
+    EXPECT_EQ(after("zoomed"), 0);
+    EXPECT_EQ(after("outer", 2), window("outer", 2));
+}
+
+TEST_F(WindowsProgram, WholeRunByClicksEndsInAVerdictAndExitsWithZero) {
+    start(96);
+    EXPECT_EQ(redPixels(), 0) << "no question number on the intro";
+    clickClient(ButtonX, StartY); // Старт
+    for (int n = 1; n <= 25; ++n) {
+        ASSERT_GT(redPixels(), 20) << "the question number shows, statement " << n;
+        clickClient(36, answerY(n % 4));
+        clickClient(ButtonX, StartY); // Далее, then Результат
+    }
+    EXPECT_EQ(redPixels(), 0) << "the verdict hides the question number";
+    saveScreenshot("windows-verdict");
+    clickClient(ButtonX, StartY); // Сначала
+    EXPECT_GT(redPixels(), 20) << "a new run begins";
+    clickClient(ButtonX, ExitY, true); // Выход
+    EXPECT_EQ(waitForExit(), 0);
+}
+
+TEST_F(WindowsProgram, CloseBoxEndsTheProgramWithZero) {
+    start(96);
+    clickClient(ButtonX, StartY);
+    xscreen::clickAt(display, static_cast<int>(window("close", 0)),
+                     static_cast<int>(window("close", 1)));
+    EXPECT_EQ(waitForExit(), 0);
+}
+
+TEST_F(WindowsProgram, ShrunkWindowShowsScrollBars) {
+    start(96);
+    // The bottom-right corner of the frame, dragged up and to the left.
+    const int x = static_cast<int>(window("outer", 0) + window("outer", 2) - 2);
+    const int y = static_cast<int>(window("outer", 1) + window("outer", 3) - 2);
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XSync(display, False);
+    for (int step = 1; step <= 10; ++step) {
+        std::this_thread::sleep_for(30ms);
+        XTestFakeMotionEvent(display, DefaultScreen(display), x - 8 * step, y - 6 * step,
+                             CurrentTime);
+        XSync(display, False);
+    }
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    waitForPaint();
+    window = Probe::ask(server.display());
+    EXPECT_EQ(window("client", 2), 333 - 80);
+    EXPECT_EQ(window("client", 3), 233 - 60);
+    EXPECT_TRUE(scrollBarsShown());
+    saveScreenshot("windows-shrunk");
+}
+
+// At 120 dots per inch the text grows and the controls move and grow with it;
+// the window keeps its size, so the scroll bars show.
+TEST_F(WindowsProgram, HigherDensityScalesTheContentInsideTheSameWindow) {
+    // The rows the intro's dark text covers, top to bottom.
+    auto textSpan = [this] {
+        const auto shot = client();
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < 90; ++y) {
+            for (int x = 8; x < 220; ++x) {
+                const auto c = shot.at(x, y);
+                if (c[0] + c[1] + c[2] < 150) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        return last - first;
+    };
+    start(96);
+    const int span96 = textSpan();
+    stop();
+    start(120);
+    saveScreenshot("windows-120dpi");
+    EXPECT_EQ(window("dpi"), 120);
+    EXPECT_EQ(window("client", 2), 333);
+    EXPECT_EQ(window("client", 3), 233);
+    EXPECT_TRUE(scrollBarsShown());
+    EXPECT_GE(textSpan() * 100, span96 * 115) << span96;
+}
+
+} // namespace
