@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds the Windows program with mingw-w64 and tests it under Wine: the
+# dependencies from third_party/, the program and its test suites, a Wine
+# prefix of the project's own (build-windows/wine-prefix, with fonts in its
+# C:\windows\Fonts), the suites run under Wine by CTest, then the program
+# itself under Wine on a private X server. Leaves the program at
+# build-windows/app/lorventa.exe and the delivery at
+# build-windows/lorventa-<version>-win64.zip.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$PWD
+out=$top/build-windows
+jobs=$(nproc)
+
+# The Linux side drives the Windows program's window (Xvfb, XTest, GoogleTest).
+bash tools/install-deps.sh
+packages=(wine wine64 fonts-wine googletest zip)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+fi
+bash tools/build-windows-deps.sh
+
+# Wine of the project's own: no Mono or Gecko prompts, no debug chatter, and
+# never the user's ~/.wine.
+export WINEPREFIX=$out/wine-prefix WINEDEBUG=-all WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "build-windows: preparing the Wine prefix"
+  wineboot --init >/dev/null 2>&1 || true
+  wineserver -w
+fi
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+mkdir -p "$fonts"
+cp -u /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/liberation/*.ttf "$fonts/"
+
+# The program and the suites that run on Windows.
+wine_run="env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;wine"
+cmake -S . -B "$out/build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/mingw-w64-x86_64.cmake" \
+  -DLORVENTA_WINDOWS_DEPS="$out/deps" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" >/dev/null
+cmake --build "$out/build" -j "$jobs"
+mkdir -p "$out/app"
+cp "$out/build/app/lorventa.exe" "$out/app/lorventa.exe"
+imports=$(x86_64-w64-mingw32-objdump -p "$out/app/lorventa.exe" | sed -n 's/^\tDLL Name: //p')
+for dll in $imports; do
+  case "${dll,,}" in
+    advapi32.dll | comctl32.dll | gdi32.dll | kernel32.dll | msvcrt.dll | ole32.dll | \
+      shell32.dll | user32.dll | comdlg32.dll | ws2_32.dll | winspool.drv) ;;
+    *)
+      echo "build-windows: lorventa.exe needs $dll, which Windows does not bring" >&2
+      exit 1
+      ;;
+  esac
+done
+
+# Wine's services start with the first program and keep its output open;
+# started here, with their output nowhere, they stay up for the tests.
+wineserver -p
+wine cmd.exe /c exit >/dev/null 2>&1 </dev/null
+ctest --test-dir "$out/build" --output-on-failure -j "$jobs"
+wineserver -k || true
+
+# The program itself, from the Linux side of the screen.
+cmake -S . -B "$out/linux-tests" -DLORVENTA_BENCH=OFF \
+  -DLORVENTA_WINDOWS_PROGRAM="$out/app/lorventa.exe" \
+  -DLORVENTA_WINDOW_PROBE="$out/build/tests/window_probe.exe" \
+  -DLORVENTA_WINE_PREFIX="$WINEPREFIX" >/dev/null
+cmake --build "$out/linux-tests" -j "$jobs" --target windows_program_tests
+ctest --test-dir "$out/linux-tests" -L windows --output-on-failure
+
+bash tools/package-windows.sh

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Packs the Windows program that tools/build-windows.sh built, with its
+# read-me in Russian and English and the licences of the libraries linked
+# into it, as build-windows/lorventa-<version>-win64.zip. Texts get Windows
+# line ends and a byte-order mark, so that Notepad shows them right; every
+# file carries the date of the last commit, so the same sources give the
+# same archive.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$PWD/build-windows
+version=$(sed -n 's/^project(lorventa VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -f "$out/app/lorventa.exe" ] || {
+  echo "package-windows: no $out/app/lorventa.exe; run tools/build-windows.sh" >&2
+  exit 1
+}
+stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+name=lorventa-$version-win64
+stage=$out/package/$name
+rm -rf "$out/package"
+mkdir -p "$stage"
+
+as_windows_text() { # source, target
+  { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$1"; } >"$2"
+}
+cp "$out/app/lorventa.exe" "$stage/lorventa.exe"
+as_windows_text resources/windows/readme-ru.txt "$stage/README-ru.txt"
+as_windows_text resources/windows/readme-en.txt "$stage/README-en.txt"
+as_windows_text "$out/deps/FLTK-COPYING" "$stage/FLTK-COPYING.txt"
+as_windows_text "$out/deps/libjpeg-turbo-LICENSE.md" "$stage/libjpeg-turbo-LICENSE.txt"
+as_windows_text "$out/deps/libjpeg-turbo-README.ijg" "$stage/libjpeg-turbo-README-ijg.txt"
+find "$stage" -exec touch -h -d "@$stamp" {} +
+
+rm -f "$out/$name.zip"
+(cd "$out/package" && find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -q -X -D "$out/$name.zip" -@)
+echo "package-windows: $out/$name.zip"
