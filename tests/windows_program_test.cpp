@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -116,8 +117,9 @@ class WindowsProgram : public ::testing::Test {
     }
 
     // Starts the program in a fresh Wine session with the given density and
-    // waits until its window is painted.
-    void start(int dpi) {
+    // waits until its window is painted. With a show state ("/min", "/max"),
+    // it is started as a shortcut with that state starts it.
+    void start(int dpi, const std::string& showState = "") {
         ASSERT_TRUE(server.running());
         if (display == nullptr) {
             display = XOpenDisplay(server.display().c_str());
@@ -149,6 +151,10 @@ class WindowsProgram : public ::testing::Test {
             setenv("WINEPREFIX", LORVENTA_WINE_PREFIX, 1);
             setenv("WINEDEBUG", "-all", 1);
             setenv("DISPLAY", server.display().c_str(), 1);
+            if (!showState.empty()) {
+                execlp("wine", "wine", "start", "/wait", showState.c_str(), "/unix",
+                       LORVENTA_WINDOWS_PROGRAM, static_cast<char*>(nullptr));
+            }
             execlp("wine", "wine", LORVENTA_WINDOWS_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -244,13 +250,18 @@ class WindowsProgram : public ::testing::Test {
         return c == std::array<int, 3>{212, 208, 200};
     }
 
+    // The window with a margin of the desktop around it, as far as the screen goes.
     void saveScreenshot(const std::string& name) {
         std::filesystem::create_directories(SCREENSHOT_DIR);
-        const int left = std::max(0L, window("outer", 0) - 20);
-        const int top = std::max(0L, window("outer", 1) - 20);
-        xscreen::capture(display, DefaultRootWindow(display), left, top,
-                         static_cast<int>(window("outer", 2)) + 40,
-                         static_cast<int>(window("outer", 3)) + 40)
+        const long left = std::clamp(window("outer", 0) - 20, 0L, 1279L);
+        const long top = std::clamp(window("outer", 1) - 20, 0L, 1023L);
+        const long right =
+            std::clamp(window("outer", 0) + window("outer", 2) + 20, left + 1, 1280L);
+        const long bottom =
+            std::clamp(window("outer", 1) + window("outer", 3) + 20, top + 1, 1024L);
+        xscreen::capture(display, DefaultRootWindow(display), static_cast<int>(left),
+                         static_cast<int>(top), static_cast<int>(right - left),
+                         static_cast<int>(bottom - top))
             .writePng(std::string(SCREENSHOT_DIR) + "/" + name + ".png");
     }
 
@@ -359,6 +370,17 @@ TEST_F(WindowsProgram, ShrunkWindowShowsScrollBars) {
     EXPECT_EQ(window("client", 3), 233 - 60);
     EXPECT_TRUE(scrollBarsShown());
     saveScreenshot("windows-shrunk");
+}
+
+TEST_F(WindowsProgram, OpensInTheShowStateItWasStartedWith) {
+    start(96, "/min");
+    EXPECT_EQ(window("iconic"), 1);
+    EXPECT_EQ(window("active"), 0) << "a minimised start takes no focus";
+    stop();
+    start(96, "/max");
+    EXPECT_EQ(window("zoomed"), 1);
+    EXPECT_GT(window("client", 2), 333);
+    saveScreenshot("windows-maximised");
 }
 
 // At 120 dots per inch the text grows and the controls move and grow with it;
