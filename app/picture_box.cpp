@@ -13,9 +13,22 @@ struct PictureBox::Offscreen {
 
 PictureBox::PictureBox(int x, int y, int w, int h, std::span<const unsigned char> jpeg,
                        picture::Colours colours)
-    : Fl_Widget(x, y, w, h), jpeg_(jpeg), colours_(colours), header_(picture::readHeader(jpeg)) {
+    : Fl_Widget(x, y, w, h), header_(picture::readHeader(jpeg)) {
     box(FL_NO_BOX);
     clear_visible_focus();
+    if (header_) {
+        // The decoder and the conversion touch nothing but the bytes, the
+        // facts read of the screen here, and buffers of their own.
+        decoding_ =
+            std::async(std::launch::async, [jpeg, colours, w, h, layout = picture::ScreenLayout()] {
+                Decoded out;
+                out.image = picture::decode(jpeg, colours);
+                if (out.image && colours == picture::Colours::Full) {
+                    out.screenPixels = layout.convert(*out.image, w, h);
+                }
+                return out;
+            });
+    }
 }
 
 PictureBox::~PictureBox() {
@@ -24,21 +37,25 @@ PictureBox::~PictureBox() {
     }
 }
 
-void PictureBox::decodeOnce() {
+void PictureBox::prepare() {
+    if (tried_) {
+        return;
+    }
     tried_ = true;
     if (!header_) {
         return;
     }
-    const auto decoded = picture::decode(jpeg_, colours_);
-    if (!decoded) {
+    const Decoded decoded = decoding_.get();
+    if (!decoded.image) {
         return;
     }
     // Plain pixel repetition keeps the picture's own colours and needs no
     // stretched copy: each row is stretched as it is sent.
     pixmap_ = std::make_unique<Offscreen>(Offscreen{fl_create_offscreen(w(), h())});
-    if (!picture::upload(pixmap_->id, *decoded, w(), h())) {
+    if (!picture::send(pixmap_->id, decoded.screenPixels, w(), h()) &&
+        !picture::upload(pixmap_->id, *decoded.image, w(), h())) {
         fl_begin_offscreen(pixmap_->id);
-        const picture::RepeatStretcher stretcher(*decoded, w(), h());
+        const picture::RepeatStretcher stretcher(*decoded.image, w(), h());
         fl_draw_image(
             [](void* data, int x, int y, int count, uchar* out) {
                 static_cast<const picture::RepeatStretcher*>(data)->row(y, x, count, out);
@@ -46,15 +63,13 @@ void PictureBox::decodeOnce() {
             const_cast<picture::RepeatStretcher*>(&stretcher), 0, 0, w(), h(), 3);
         fl_end_offscreen();
     }
-    // The pixels now live in the X server; hand the decoder's and the
-    // stretch's buffers back to the system rather than keep them.
+    // The pixels now live in the windowing system; hand the decoder's and
+    // the conversion's buffers back to the system rather than keep them.
     platform::returnFreedMemory();
 }
 
 void PictureBox::draw() {
-    if (!tried_) {
-        decodeOnce();
-    }
+    prepare();
     if (pixmap_) {
         fl_copy_offscreen(x(), y(), w(), h(), pixmap_->id, 0, 0);
     }

@@ -4,14 +4,18 @@
 
 #include <FL/Fl_Widget.H>
 
+#include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
-// The background picture. The JPEG's header is read when the box is made;
-// the picture is decoded on the first paint, stretched to the box and kept
-// as a server-side pixmap, so later paints are one copy. A picture that
-// cannot be decoded leaves the form colour showing.
+// The background picture. The JPEG's header is read when the box is made,
+// and the picture is decoded on a thread of its own meanwhile, while the
+// rest of the window is set up; the first paint takes the result, stretches
+// it to the box and keeps it as a server-side pixmap, so later paints are
+// one copy. A picture that cannot be decoded leaves the form colour showing.
 class PictureBox : public Fl_Widget {
   public:
     PictureBox(int x, int y, int w, int h, std::span<const unsigned char> jpeg,
@@ -19,6 +23,11 @@ class PictureBox : public Fl_Widget {
     ~PictureBox() override;
     PictureBox(const PictureBox&) = delete;
     PictureBox& operator=(const PictureBox&) = delete;
+
+    // Takes the decoded picture and sends it to the windowing system now, if
+    // that is not done yet: the form calls it just before it first shows,
+    // so that the pixels travel while the window is being mapped.
+    void prepare();
 
     // The header's size, or nothing if the data is not a JPEG.
     const std::optional<picture::Size>& header() const { return header_; }
@@ -30,11 +39,14 @@ class PictureBox : public Fl_Widget {
     void draw() override;
 
   private:
-    void decodeOnce();
-
-    std::span<const unsigned char> jpeg_;
-    picture::Colours colours_;
     std::optional<picture::Size> header_;
+    // The decoded picture and, where the screen's layout allows, its pixels
+    // stretched and converted for the screen.
+    struct Decoded {
+        std::optional<picture::RgbImage> image;
+        std::vector<std::uint32_t> screenPixels;
+    };
+    std::future<Decoded> decoding_;
     bool tried_ = false;
     // The stretched picture in the windowing system (an X pixmap, a Windows
     // bitmap): an Fl_Offscreen, whose header's platform macros (X's Button1

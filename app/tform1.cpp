@@ -155,6 +155,7 @@ void TForm1::show() {
         Button1->take_focus();
     }
     if (first) {
+        Image1->prepare();
         placeFrame(*this, DesignLeft, DesignTop);
         startStateBeforeShow(*this);
     }

@@ -6,14 +6,24 @@
 
 #include <FL/Fl.H>
 
+#include <future>
+
 std::optional<std::string> setUpToolkit() {
-    if (auto problem = platform::openDisplay()) {
+    // The font service reads its configuration and caches from files and
+    // needs no display: it is made ready on a thread of its own while the
+    // display opens. The texts are Russian: without a face that has Cyrillic
+    // letters there is nothing to show them with (and FLTK has no font to
+    // fall back on at all).
+    auto cyrillicFace = std::async(std::launch::async, [] {
+        fonts::prepare();
+        return fonts::installed(nullptr, "ru");
+    });
+    auto problem = platform::openDisplay();
+    const bool haveCyrillic = cyrillicFace.get();
+    if (problem) {
         return problem;
     }
-    fonts::prepare();
-    // The texts are Russian: without a face that has Cyrillic letters there is
-    // nothing to show them with (and FLTK has no font to fall back on at all).
-    if (!fonts::installed(nullptr, "ru")) {
+    if (!haveCyrillic) {
         return "no font with Cyrillic letters is installed; install one, such as the "
                "fonts-liberation package";
     }

@@ -4,6 +4,10 @@
 
 #include <FL/x.H>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 // The decoded picture put into a server pixmap in one piece, stretched by
 // pixel repetition on the way, in the screen's own pixel format. FLTK's
 // image drawing, which converts and sends it in strips through a callback,
@@ -18,5 +22,32 @@ namespace picture {
 // bits, or when the image could not be made; the caller then draws the
 // picture through FLTK. `pixmap` is of the window's depth.
 bool upload(Fl_Offscreen pixmap, const RgbImage& source, int width, int height);
+
+// Laying the picture out in the screen's pixel format needs a few facts
+// about the screen, read on the FLTK thread once the display is open; the
+// conversion itself touches nothing else, so it may run on any thread while
+// the window is being built.
+class ScreenLayout {
+  public:
+    ScreenLayout();
+
+    // Whether convert() serves this screen: true colour with 32-bit pixels
+    // in this machine's byte order, the usual case.
+    bool direct() const { return direct_; }
+
+    // The picture stretched by pixel repetition to width x height, one pixel
+    // value each, rows top to bottom; empty unless direct().
+    std::vector<std::uint32_t> convert(const RgbImage& source, int width, int height) const;
+
+  private:
+    bool direct_ = false;
+    std::array<std::uint32_t, 256> red_{};
+    std::array<std::uint32_t, 256> green_{};
+    std::array<std::uint32_t, 256> blue_{};
+};
+
+// Sends what convert() made to the pixmap in one piece; false when the
+// pixels do not fill width x height or the image could not be made.
+bool send(Fl_Offscreen pixmap, const std::vector<std::uint32_t>& pixels, int width, int height);
 
 } // namespace picture

@@ -8,4 +8,14 @@ bool upload(Fl_Offscreen, const RgbImage&, int, int) {
     return false;
 }
 
+ScreenLayout::ScreenLayout() = default;
+
+std::vector<std::uint32_t> ScreenLayout::convert(const RgbImage&, int, int) const {
+    return {};
+}
+
+bool send(Fl_Offscreen, const std::vector<std::uint32_t>&, int, int) {
+    return false;
+}
+
 } // namespace picture

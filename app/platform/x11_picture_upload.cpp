@@ -5,6 +5,7 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -120,32 +121,35 @@ class ServerImage {
     XImage* image_;
 };
 
-// The picture's pixels in the screen's format, stretched by repetition row
-// by row, with no copy of the whole picture on the way.
+// The picture's pixels, stretched by repetition, through Xlib's general
+// pixel setter: for true-colour layouts other than the usual one.
 void putTrueColour(XImage& image, const RgbImage& source, int width, int height) {
     const auto red = channelTable(fl_visual->red_mask);
     const auto green = channelTable(fl_visual->green_mask);
     const auto blue = channelTable(fl_visual->blue_mask);
-    // The usual layout, 32 bits a pixel in this machine's byte order, is
-    // written directly; any other through Xlib's general pixel setter.
-    const bool direct =
-        image.bits_per_pixel == 32 &&
-        image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
     const RepeatStretcher stretcher(source, width, height);
     std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
     for (int y = 0; y < height; ++y) {
         stretcher.row(y, 0, width, row.data());
-        char* line = image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line;
-        const unsigned char* rgb = row.data();
-        for (int x = 0; x < width; ++x, rgb += 3) {
-            const std::uint32_t pixel = red[rgb[0]] | green[rgb[1]] | blue[rgb[2]];
-            if (direct) {
-                std::memcpy(line + static_cast<std::ptrdiff_t>(x) * 4, &pixel, sizeof pixel);
-            } else {
-                XPutPixel(&image, x, y, pixel);
-            }
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* rgb = row.data() + static_cast<std::size_t>(x) * 3;
+            XPutPixel(&image, x, y, red[rgb[0]] | green[rgb[1]] | blue[rgb[2]]);
         }
     }
+}
+
+// Bits per pixel of the server's images at the screen's depth.
+int bitsPerPixel(int depth) {
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(fl_display, &count);
+    int bits = 0;
+    for (int i = 0; i < count; ++i) {
+        if (formats[i].depth == depth) {
+            bits = formats[i].bits_per_pixel;
+        }
+    }
+    XFree(formats);
+    return bits;
 }
 
 } // namespace
@@ -155,6 +159,9 @@ bool upload(Fl_Offscreen pixmap, const RgbImage& source, int width, int height) 
     const bool mapped = fl_visual->depth == 8 && (kind == PseudoColor || kind == GrayScale);
     if ((!mapped && kind != TrueColor) || width <= 0 || height <= 0 || source.width <= 0) {
         return false;
+    }
+    if (const ScreenLayout layout; layout.direct()) {
+        return send(pixmap, layout.convert(source, width, height), width, height);
     }
     const ServerImage buffer(width, height);
     XImage* const image = buffer.get();
@@ -180,6 +187,78 @@ bool upload(Fl_Offscreen pixmap, const RgbImage& source, int width, int height) 
     XPutImage(fl_display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width),
               static_cast<unsigned>(height));
     XFreeGC(fl_display, gc);
+    return true;
+}
+
+ScreenLayout::ScreenLayout() {
+    if (fl_display == nullptr || fl_visual == nullptr || fl_visual->c_class != TrueColor) {
+        return;
+    }
+    direct_ = bitsPerPixel(fl_visual->depth) == 32 &&
+              ImageByteOrder(fl_display) ==
+                  (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+    red_ = channelTable(fl_visual->red_mask);
+    green_ = channelTable(fl_visual->green_mask);
+    blue_ = channelTable(fl_visual->blue_mask);
+}
+
+std::vector<std::uint32_t> ScreenLayout::convert(const RgbImage& source, int width,
+                                                 int height) const {
+    if (!direct_ || width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0) {
+        return {};
+    }
+    // Each source row is converted once; a target row that repeats the one
+    // above it is a copy. Columns and rows as RepeatStretcher picks them.
+    std::vector<std::size_t> columns(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        columns[static_cast<std::size_t>(x)] =
+            static_cast<std::size_t>(static_cast<long>(x) * source.width / width);
+    }
+    std::vector<std::uint32_t> converted(static_cast<std::size_t>(source.width));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height));
+    int convertedRow = -1;
+    for (int y = 0; y < height; ++y) {
+        const int sy = static_cast<int>(static_cast<long>(y) * source.height / height);
+        std::uint32_t* line = pixels.data() + static_cast<std::size_t>(y) * columns.size();
+        if (sy == convertedRow) {
+            std::copy_n(line - columns.size(), columns.size(), line);
+            continue;
+        }
+        const unsigned char* rgb =
+            source.pixels.data() + static_cast<std::size_t>(sy) * converted.size() * 3;
+        for (auto& pixel : converted) {
+            pixel = red_[rgb[0]] | green_[rgb[1]] | blue_[rgb[2]];
+            rgb += 3;
+        }
+        for (std::size_t x = 0; x < columns.size(); ++x) {
+            line[x] = converted[columns[x]];
+        }
+        convertedRow = sy;
+    }
+    return pixels;
+}
+
+bool send(Fl_Offscreen pixmap, const std::vector<std::uint32_t>& pixels, int width, int height) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return false;
+    }
+    // An image over the pixels as they are, without a copy; Xlib must not
+    // free memory it does not own, so the image lets go of it first.
+    XImage* image =
+        XCreateImage(fl_display, fl_visual->visual, static_cast<unsigned>(fl_visual->depth),
+                     ZPixmap, 0, reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels.data())),
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
+    if (image == nullptr) {
+        return false;
+    }
+    GC gc = XCreateGC(fl_display, pixmap, 0, nullptr); // without the clip FLTK's carries
+    XPutImage(fl_display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+    XFreeGC(fl_display, gc);
+    image->data = nullptr;
+    XDestroyImage(image);
     return true;
 }
 
