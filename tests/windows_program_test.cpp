@@ -242,6 +242,31 @@ class WindowsProgram : public ::testing::Test {
         return red;
     }
 
+    // The rightmost column with dark (text) pixels in a part of the client
+    // area; -1 when there are none.
+    int rightmostText(int left, int top, int right, int bottom) {
+        const auto shot = client();
+        int found = -1;
+        for (int y = top; y < bottom && y < shot.height; ++y) {
+            for (int x = left; x < right && x < shot.width; ++x) {
+                const auto c = shot.at(x, y);
+                if (c[0] + c[1] + c[2] < 240 && x > found) {
+                    found = x;
+                }
+            }
+        }
+        return found;
+    }
+
+    // Every text ends inside its control, with room to spare: a face drawn
+    // wider than it measures would run into the window's edge or the answer
+    // group's frame.
+    void expectTextsInside(const std::string& screen) {
+        SCOPED_TRACE(screen);
+        EXPECT_LT(rightmostText(0, 0, 333, 110), 333 - 4) << "the label runs to the edge";
+        EXPECT_LT(rightmostText(8, 114, 209, 217), 209 - 3) << "an answer runs into the frame";
+    }
+
     // Whether the square where the two scroll bars meet shows, in the
     // window's face colour, at the client's bottom-right corner.
     bool scrollBarsShown() {
@@ -326,13 +351,16 @@ TEST_F(WindowsProgram, OpensAtItsPlaceWithTitleIconAndNoMaximise) {
 TEST_F(WindowsProgram, WholeRunByClicksEndsInAVerdictAndExitsWithZero) {
     start(96);
     EXPECT_EQ(redPixels(), 0) << "no question number on the intro";
+    expectTextsInside("intro");
     clickClient(ButtonX, StartY); // Старт
     for (int n = 1; n <= 25; ++n) {
         ASSERT_GT(redPixels(), 20) << "the question number shows, statement " << n;
+        expectTextsInside("statement " + std::to_string(n));
         clickClient(36, answerY(n % 4));
         clickClient(ButtonX, StartY); // Далее, then Результат
     }
     EXPECT_EQ(redPixels(), 0) << "the verdict hides the question number";
+    expectTextsInside("verdict");
     saveScreenshot("windows-verdict");
     clickClient(ButtonX, StartY); // Сначала
     EXPECT_GT(redPixels(), 20) << "a new run begins";
