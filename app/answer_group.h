@@ -29,6 +29,7 @@ class AnswerGroup : public Fl_Group {
     int selection() const;
     Fl_Round_Button* item(int index) const { return items_[static_cast<std::size_t>(index)]; }
     int markSize() const { return markSize_; }
+    const std::string& caption() const { return caption_; }
 
     // The user picked item index, by mouse or keyboard.
     void userSelected(int index);

@@ -1,8 +1,10 @@
 // Lorventa: a quiz that estimates the user's psychological age.
+#include "app/form_accessibility.h"
 #include "app/form_metrics.h"
 #include "app/platform/display.h"
 #include "app/platform/error_box.h"
 #include "app/platform/memory.h"
+#include "app/platform/screen_reader.h"
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "app/toolkit_setup.h"
@@ -28,6 +30,10 @@ int main() {
         const Fl_Pixmap iconPixmap(resources::iconXpm());
         const Fl_RGB_Image icon(&iconPixmap);
         form.icon(&icon);
+
+        // Serves screen readers where the desktop runs an accessibility bus.
+        FormAccessibility accessible(form);
+        const auto screenReader = platform::startScreenReaderSupport(accessible);
 
         form.show();
         Fl::run();

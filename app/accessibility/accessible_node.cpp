@@ -1,0 +1,217 @@
+// The AtkObject types over the module's nodes: a plain object (application,
+// panel), a window (the frame), a text (labels) and an actionable one
+// (answers, buttons), each reading its node.
+#include "app/accessibility/accessible_node.h"
+
+namespace {
+
+struct LvObject {
+    AtkObject parent;
+    a11y::Node* node;
+};
+struct LvObjectClass {
+    AtkObjectClass parent;
+};
+
+a11y::Node* nodeOf(gpointer object);
+
+void initComponent(gpointer iface, gpointer);
+
+G_DEFINE_TYPE_WITH_CODE(LvObject, lv_object, ATK_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, initComponent))
+
+// Extents on the screen, or in the frame for window coordinates.
+void initComponent(gpointer iface, gpointer) {
+    auto* component = static_cast<AtkComponentIface*>(iface);
+    component->get_extents = [](AtkComponent* self, gint* x, gint* y, gint* w, gint* h,
+                                AtkCoordType type) {
+        const a11y::Node* node = nodeOf(self);
+        int originX = 0;
+        int originY = 0;
+        if (type == ATK_XY_WINDOW) {
+            const a11y::Node* top = node;
+            while (top->parent != nullptr && top->parent->role != ATK_ROLE_APPLICATION) {
+                top = top->parent;
+            }
+            originX = top->x;
+            originY = top->y;
+        }
+        *x = node->x - originX;
+        *y = node->y - originY;
+        *w = node->width;
+        *h = node->height;
+    };
+}
+
+a11y::Node* nodeOf(gpointer object) {
+    return reinterpret_cast<LvObject*>(object)->node;
+}
+
+void lv_object_init(LvObject* self) {
+    self->node = nullptr;
+}
+
+void lv_object_class_init(LvObjectClass* klass) {
+    auto* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_n_children = [](AtkObject* self) {
+        return static_cast<gint>(nodeOf(self)->children.size());
+    };
+    atk->ref_child = [](AtkObject* self, gint i) -> AtkObject* {
+        const auto& children = nodeOf(self)->children;
+        if (i < 0 || static_cast<std::size_t>(i) >= children.size()) {
+            return nullptr;
+        }
+        return ATK_OBJECT(g_object_ref(children[static_cast<std::size_t>(i)]->object));
+    };
+    atk->get_index_in_parent = [](AtkObject* self) -> gint {
+        const a11y::Node* node = nodeOf(self);
+        if (node->parent == nullptr) {
+            return -1;
+        }
+        const auto& siblings = node->parent->children;
+        for (std::size_t i = 0; i < siblings.size(); ++i) {
+            if (siblings[i] == node) {
+                return static_cast<gint>(i);
+            }
+        }
+        return -1;
+    };
+    atk->ref_state_set = [](AtkObject* self) -> AtkStateSet* {
+        const a11y::Node* node = nodeOf(self);
+        AtkStateSet* states = atk_state_set_new();
+        if (node->enabled) {
+            atk_state_set_add_state(states, ATK_STATE_ENABLED);
+            atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
+        }
+        if (node->showing) {
+            atk_state_set_add_state(states, ATK_STATE_VISIBLE);
+            atk_state_set_add_state(states, ATK_STATE_SHOWING);
+        }
+        switch (node->role) {
+        case ATK_ROLE_RADIO_BUTTON:
+            atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
+            if (node->checked) {
+                atk_state_set_add_state(states, ATK_STATE_CHECKED);
+            }
+            [[fallthrough]];
+        case ATK_ROLE_PUSH_BUTTON:
+            atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+            break;
+        case ATK_ROLE_FRAME:
+            atk_state_set_add_state(states, ATK_STATE_RESIZABLE);
+            atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+            if (node->active) {
+                atk_state_set_add_state(states, ATK_STATE_ACTIVE);
+            }
+            break;
+        case ATK_ROLE_LABEL:
+            atk_state_set_add_state(states, ATK_STATE_MULTI_LINE);
+            atk_state_set_add_state(states, ATK_STATE_READ_ONLY);
+            break;
+        default:
+            break;
+        }
+        if (node->focused) {
+            atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+        }
+        return states;
+    };
+}
+
+// The frame: a window, for the window events screen readers follow.
+struct LvFrame {
+    LvObject parent;
+};
+struct LvFrameClass {
+    LvObjectClass parent;
+};
+void initWindow(gpointer, gpointer) {}
+G_DEFINE_TYPE_WITH_CODE(LvFrame, lv_frame, lv_object_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_WINDOW, initWindow))
+void lv_frame_init(LvFrame*) {}
+void lv_frame_class_init(LvFrameClass*) {}
+
+// Labels: their text, whole or in part, counted in characters.
+struct LvLabel {
+    LvObject parent;
+};
+struct LvLabelClass {
+    LvObjectClass parent;
+};
+void initText(gpointer iface, gpointer) {
+    auto* text = static_cast<AtkTextIface*>(iface);
+    text->get_text = [](AtkText* self, gint start, gint end) -> gchar* {
+        const std::string& all = nodeOf(self)->text;
+        const glong length = g_utf8_strlen(all.c_str(), -1);
+        const glong from = CLAMP(start, 0, length);
+        const glong to = end < 0 ? length : CLAMP(end, from, length);
+        return g_utf8_substring(all.c_str(), from, to);
+    };
+    text->get_character_count = [](AtkText* self) -> gint {
+        return static_cast<gint>(g_utf8_strlen(nodeOf(self)->text.c_str(), -1));
+    };
+    text->get_caret_offset = [](AtkText*) -> gint { return 0; };
+}
+G_DEFINE_TYPE_WITH_CODE(LvLabel, lv_label, lv_object_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, initText))
+void lv_label_init(LvLabel*) {}
+void lv_label_class_init(LvLabelClass*) {}
+
+// Answers and buttons: one action, a click.
+struct LvActionable {
+    LvObject parent;
+};
+struct LvActionableClass {
+    LvObjectClass parent;
+};
+void initAction(gpointer iface, gpointer) {
+    auto* action = static_cast<AtkActionIface*>(iface);
+    action->get_n_actions = [](AtkAction* self) -> gint { return nodeOf(self)->click ? 1 : 0; };
+    action->do_action = [](AtkAction* self, gint i) -> gboolean {
+        const a11y::Node* node = nodeOf(self);
+        if (i != 0 || !node->click) {
+            return FALSE;
+        }
+        node->click(); // queued: it runs from FLTK's loop, not inside the bus call
+        return TRUE;
+    };
+    action->get_name = [](AtkAction*, gint i) -> const gchar* {
+        return i == 0 ? "click" : nullptr;
+    };
+    action->get_localized_name = [](AtkAction*, gint i) -> const gchar* {
+        return i == 0 ? "click" : nullptr;
+    };
+}
+G_DEFINE_TYPE_WITH_CODE(LvActionable, lv_actionable, lv_object_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, initAction))
+void lv_actionable_init(LvActionable*) {}
+void lv_actionable_class_init(LvActionableClass*) {}
+
+} // namespace
+
+namespace a11y {
+
+AtkObject* makeAccessible(Node& node) {
+    GType type = lv_object_get_type();
+    switch (node.role) {
+    case ATK_ROLE_FRAME:
+        type = lv_frame_get_type();
+        break;
+    case ATK_ROLE_LABEL:
+        type = lv_label_get_type();
+        break;
+    case ATK_ROLE_RADIO_BUTTON:
+    case ATK_ROLE_PUSH_BUTTON:
+        type = lv_actionable_get_type();
+        break;
+    default:
+        break;
+    }
+    auto* object = static_cast<AtkObject*>(g_object_new(type, nullptr));
+    reinterpret_cast<LvObject*>(object)->node = &node;
+    atk_object_initialize(object, nullptr);
+    object->role = node.role;
+    return object;
+}
+
+} // namespace a11y

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <glib.h>
+
+#include <vector>
+
+namespace a11y {
+
+// GLib's default main context, driven from FLTK's event loop: what is ready
+// is dispatched once per turn of the loop, and GLib's descriptors and next
+// timer become FLTK descriptors and a timeout, so that an idle program
+// sleeps in FLTK's wait and GLib wakes it only when it has work.
+class GlibPump {
+  public:
+    GlibPump();
+    ~GlibPump();
+    GlibPump(const GlibPump&) = delete;
+    GlibPump& operator=(const GlibPump&) = delete;
+
+    // Dispatches what is ready and re-arms the descriptors and the timer.
+    void turn();
+
+  private:
+    static void onReady(int fd, void* self);
+    static void onTimer(void* self);
+    void watch(const std::vector<GPollFD>& wanted);
+
+    std::vector<GPollFD> watched_;
+    bool turning_ = false;
+};
+
+} // namespace a11y

@@ -1,0 +1,385 @@
+// The screen-reader module: the form's six controls as ATK objects, served
+// on the accessibility bus by at-spi2's ATK bridge (as GTK does it). FLTK
+// tells nobody what changed, so once per turn of its loop the module reads
+// the form's state, compares it with what it last reported, and emits the
+// differences. Actions asked for on the bus run later, from FLTK's loop.
+#include "app/accessibility/accessible_node.h"
+#include "app/accessibility/glib_pump.h"
+#include "app/accessible_form.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+#include <atk-bridge.h>
+#include <atk/atk.h>
+#include <gio/gio.h>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using accessibility::ControlState;
+using accessibility::FormState;
+
+class Module;
+
+// ATK asks its utility class, through plain functions with no user data, for
+// the root of the tree and for key listeners: they reach the one module
+// through this pointer, set while it runs.
+Module* running = nullptr;
+
+class Module {
+  public:
+    explicit Module(accessibility::AccessibleForm& form);
+    ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    AtkObject* root() const { return application_.object; }
+    bool start();
+
+    // Key listeners of the bridge, which a toolkit must feed.
+    guint addKeyListener(AtkKeySnoopFunc listener, gpointer data);
+    void removeKeyListener(guint id);
+
+  private:
+    struct KeyListener {
+        guint id;
+        AtkKeySnoopFunc listener;
+        gpointer data;
+    };
+
+    static void everyTurn(void* self);
+    static int dispatchEvent(int event, Fl_Window* window);
+    static void runPending(void* self);
+    static void busAnswered(GObject* source, GAsyncResult* result, gpointer self);
+    static void busSilent(void* self);
+    static constexpr double BusPatience = 5.0; // seconds
+
+    void queue(std::function<void()> action);
+    void update();
+    void report(a11y::Node& node, const ControlState& now, const ControlState* before);
+    bool forwardKey(int event);
+
+    accessibility::AccessibleForm& form_;
+    a11y::Node application_;
+    a11y::Node frame_;
+    a11y::Node label1_;
+    a11y::Node label2_;
+    a11y::Node group_;
+    std::array<a11y::Node, 4> answers_;
+    a11y::Node button1_;
+    a11y::Node button2_;
+    std::unique_ptr<FormState> last_;
+    a11y::GlibPump pump_;
+    std::deque<std::function<void()>> pending_;
+    std::vector<KeyListener> keyListeners_;
+    guint nextKeyListener_ = 1;
+    Fl_Event_Dispatch previousDispatch_ = nullptr;
+    bool dispatching_ = false;
+    GCancellable* probe_ = nullptr; // while the bus is asked
+    bool bridged_ = false;
+};
+
+Module::Module(accessibility::AccessibleForm& form) : form_(form) {
+    application_.role = ATK_ROLE_APPLICATION;
+    application_.showing = true;
+    frame_.role = ATK_ROLE_FRAME;
+    label1_.role = ATK_ROLE_LABEL;
+    label2_.role = ATK_ROLE_LABEL;
+    group_.role = ATK_ROLE_PANEL;
+    button1_.role = ATK_ROLE_PUSH_BUTTON;
+    button2_.role = ATK_ROLE_PUSH_BUTTON;
+    application_.children = {&frame_};
+    // The picture is decoration and the scroll container no control of its
+    // own: neither is in the tree.
+    frame_.children = {&label1_, &label2_, &group_, &button1_, &button2_};
+    for (int i = 0; i < 4; ++i) {
+        a11y::Node& answer = answers_[static_cast<std::size_t>(i)];
+        answer.role = ATK_ROLE_RADIO_BUTTON;
+        answer.parent = &group_;
+        answer.click = [this, i] { queue([this, i] { form_.chooseAnswer(i); }); };
+        group_.children.push_back(&answer);
+    }
+    button1_.click = [this] { queue([this] { form_.clickButton(1); }); };
+    button2_.click = [this] { queue([this] { form_.clickButton(2); }); };
+    frame_.parent = &application_;
+    for (a11y::Node* child : frame_.children) {
+        child->parent = &frame_;
+    }
+    for (a11y::Node* node : {&application_, &frame_, &label1_, &label2_, &group_, &button1_,
+                             &button2_, &answers_[0], &answers_[1], &answers_[2], &answers_[3]}) {
+        node->object = a11y::makeAccessible(*node);
+    }
+    atk_object_set_name(application_.object, "lorventa");
+    for (a11y::Node* node : {&frame_, &label1_, &label2_, &group_, &button1_, &button2_,
+                             &answers_[0], &answers_[1], &answers_[2], &answers_[3]}) {
+        atk_object_set_parent(node->object, node->parent->object);
+    }
+}
+
+Module::~Module() {
+    Fl::remove_check(everyTurn, this);
+    Fl::remove_timeout(runPending, this);
+    Fl::remove_timeout(busSilent, this);
+    if (dispatching_) {
+        Fl::event_dispatch(previousDispatch_);
+    }
+    if (probe_ != nullptr) {
+        g_cancellable_cancel(probe_);
+        g_object_unref(probe_);
+    }
+    if (bridged_) {
+        atk_bridge_adaptor_cleanup();
+    }
+    for (a11y::Node* node : {&application_, &frame_, &label1_, &label2_, &group_, &button1_,
+                             &button2_, &answers_[0], &answers_[1], &answers_[2], &answers_[3]}) {
+        g_object_unref(node->object);
+    }
+}
+
+bool Module::start() {
+    const char* address = g_getenv("AT_SPI_BUS_ADDRESS");
+    if (address == nullptr || *address == '\0') {
+        return false;
+    }
+    update(); // the tree reads right before anyone asks
+    previousDispatch_ = Fl::event_dispatch();
+    Fl::event_dispatch(dispatchEvent);
+    dispatching_ = true;
+    Fl::add_check(everyTurn, this);
+    // The bridge connects to the bus and waits for its answer, for as long
+    // as 25 seconds. The bus is first asked without waiting; the bridge
+    // starts once it has answered, so a bus that never answers costs the
+    // window nothing.
+    probe_ = g_cancellable_new();
+    g_dbus_connection_new_for_address(
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, probe_, busAnswered, this);
+    Fl::add_timeout(BusPatience, busSilent, this);
+    pump_.turn();
+    return true;
+}
+
+void Module::busAnswered(GObject*, GAsyncResult* result, gpointer self) {
+    GError* error = nullptr;
+    GDBusConnection* probe = g_dbus_connection_new_for_address_finish(result, &error);
+    if (error != nullptr) {
+        // Cancelled with the module gone, or the bus refused: no bridge.
+        g_error_free(error);
+        return;
+    }
+    g_dbus_connection_close_sync(probe, nullptr, nullptr);
+    g_object_unref(probe);
+    auto* module = static_cast<Module*>(self);
+    Fl::remove_timeout(busSilent, module);
+    g_clear_object(&module->probe_);
+    module->bridged_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
+}
+
+void Module::busSilent(void* self) {
+    auto* module = static_cast<Module*>(self);
+    if (module->probe_ != nullptr) {
+        g_cancellable_cancel(module->probe_);
+    }
+}
+
+void Module::everyTurn(void* self) {
+    auto* module = static_cast<Module*>(self);
+    module->update();
+    module->pump_.turn();
+}
+
+void Module::queue(std::function<void()> action) {
+    pending_.push_back(std::move(action));
+    Fl::add_timeout(0.0, runPending, this);
+}
+
+void Module::runPending(void* self) {
+    auto* module = static_cast<Module*>(self);
+    while (!module->pending_.empty()) {
+        const auto action = std::move(module->pending_.front());
+        module->pending_.pop_front();
+        action();
+    }
+}
+
+void Module::report(a11y::Node& node, const ControlState& now, const ControlState* before) {
+    AtkObject* object = node.object;
+    node.x = now.x;
+    node.y = now.y;
+    node.width = now.width;
+    node.height = now.height;
+    const bool first = before == nullptr;
+    if (node.role == ATK_ROLE_LABEL) {
+        if (first || before->text != now.text) {
+            const auto oldLength = static_cast<gint>(g_utf8_strlen(node.text.c_str(), -1));
+            node.text = now.text;
+            const auto newLength = static_cast<gint>(g_utf8_strlen(node.text.c_str(), -1));
+            if (!first) {
+                g_signal_emit_by_name(object, "text-changed::delete", 0, oldLength);
+                g_signal_emit_by_name(object, "text-changed::insert", 0, newLength);
+            }
+            atk_object_set_name(object, now.text.c_str());
+        }
+    } else if (first || before->text != now.text) {
+        atk_object_set_name(object, now.text.c_str());
+    }
+    auto change = [&](bool& field, bool value, std::initializer_list<AtkStateType> states) {
+        if (field == value && !first) {
+            return;
+        }
+        field = value;
+        if (!first) {
+            for (const AtkStateType state : states) {
+                atk_object_notify_state_change(object, state, value);
+            }
+        }
+    };
+    change(node.showing, now.showing, {ATK_STATE_VISIBLE, ATK_STATE_SHOWING});
+    change(node.enabled, now.enabled, {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE});
+    change(node.checked, now.checked, {ATK_STATE_CHECKED});
+    change(node.focused, now.focused, {ATK_STATE_FOCUSED});
+}
+
+void Module::update() {
+    const FormState now = form_.state();
+    const FormState* before = last_.get();
+    const bool wasActive = before != nullptr && before->active;
+
+    report(frame_, now.window, before != nullptr ? &before->window : nullptr);
+    report(label1_, now.label1, before != nullptr ? &before->label1 : nullptr);
+    report(label2_, now.label2, before != nullptr ? &before->label2 : nullptr);
+    report(group_, now.group, before != nullptr ? &before->group : nullptr);
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+        report(answers_[i], now.answers[i], before != nullptr ? &before->answers[i] : nullptr);
+    }
+    report(button1_, now.button1, before != nullptr ? &before->button1 : nullptr);
+    report(button2_, now.button2, before != nullptr ? &before->button2 : nullptr);
+
+    // The statement on screen goes with each answer, so that a screen reader
+    // speaks it with the focused answer.
+    const std::string statement = now.group.showing ? now.label1.text : std::string();
+    if (before == nullptr || statement != (before->group.showing ? before->label1.text : "")) {
+        for (a11y::Node& answer : answers_) {
+            atk_object_set_description(answer.object, statement.c_str());
+        }
+    }
+    // After an advance the focus is on the form itself. The new statement
+    // and its number become the frame's description, and the frame's focus
+    // is said again, so that a screen reader reads them out.
+    if (before != nullptr && now.label2.showing && now.label2.text != before->label2.text) {
+        const std::string news = now.label2.text + ". " + now.label1.text;
+        atk_object_set_description(frame_.object, news.c_str());
+        if (frame_.focused) {
+            atk_object_notify_state_change(frame_.object, ATK_STATE_FOCUSED, FALSE);
+            atk_object_notify_state_change(frame_.object, ATK_STATE_FOCUSED, TRUE);
+        }
+    }
+
+    frame_.active = now.active;
+    if (before != nullptr && now.active != wasActive) {
+        atk_object_notify_state_change(frame_.object, ATK_STATE_ACTIVE, now.active);
+        g_signal_emit_by_name(frame_.object, now.active ? "activate" : "deactivate");
+        if (now.active) {
+            // A screen reader ignores focus in an inactive window, and the
+            // window took its focus before it was shown: say it again.
+            for (a11y::Node* node : {&answers_[0], &answers_[1], &answers_[2], &answers_[3],
+                                     &button1_, &button2_, &frame_}) {
+                if (node->focused) {
+                    atk_object_notify_state_change(node->object, ATK_STATE_FOCUSED, TRUE);
+                    break;
+                }
+            }
+        }
+    }
+    last_ = std::make_unique<FormState>(now);
+}
+
+guint Module::addKeyListener(AtkKeySnoopFunc listener, gpointer data) {
+    keyListeners_.push_back({nextKeyListener_, listener, data});
+    return nextKeyListener_++;
+}
+
+void Module::removeKeyListener(guint id) {
+    std::erase_if(keyListeners_, [id](const KeyListener& l) { return l.id == id; });
+}
+
+// Every key goes to the bridge's listeners first, as a toolkit must hand
+// them on: a screen reader hears the keys this way, and may take one.
+int Module::dispatchEvent(int event, Fl_Window* window) {
+    if (running != nullptr && (event == FL_KEYDOWN || event == FL_KEYUP) &&
+        running->forwardKey(event)) {
+        return 1;
+    }
+    return Fl::handle_(event, window);
+}
+
+bool Module::forwardKey(int event) {
+    if (keyListeners_.empty() || fl_xevent == nullptr) {
+        return false;
+    }
+    const XKeyEvent& key = fl_xevent->xkey;
+    AtkKeyEventStruct atkEvent{};
+    atkEvent.type = event == FL_KEYDOWN ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    atkEvent.state = key.state;
+    atkEvent.keyval = static_cast<guint>(XLookupKeysym(const_cast<XKeyEvent*>(&key), 0));
+    const char* text = Fl::event_text();
+    atkEvent.string = const_cast<gchar*>(text != nullptr ? text : "");
+    atkEvent.length = Fl::event_length();
+    atkEvent.keycode = static_cast<guint16>(key.keycode);
+    atkEvent.timestamp = static_cast<guint32>(key.time);
+    bool taken = false;
+    const auto listeners = keyListeners_; // a listener may remove itself
+    for (const KeyListener& l : listeners) {
+        taken = l.listener(&atkEvent, l.data) != 0 || taken;
+    }
+    return taken;
+}
+
+void installUtility() {
+    auto* utility = ATK_UTIL_CLASS(g_type_class_ref(ATK_TYPE_UTIL));
+    utility->get_root = []() -> AtkObject* {
+        return running != nullptr ? running->root() : nullptr;
+    };
+    utility->get_toolkit_name = []() -> const gchar* { return "FLTK"; };
+    utility->get_toolkit_version = []() -> const gchar* { return "1.3"; };
+    utility->add_key_event_listener = [](AtkKeySnoopFunc listener, gpointer data) -> guint {
+        return running != nullptr ? running->addKeyListener(listener, data) : 0;
+    };
+    utility->remove_key_event_listener = [](guint id) {
+        if (running != nullptr) {
+            running->removeKeyListener(id);
+        }
+    };
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) void*
+lorventa_accessibility_start(accessibility::AccessibleForm* form) {
+    if (form == nullptr || running != nullptr) {
+        return nullptr;
+    }
+    installUtility();
+    auto module = std::make_unique<Module>(*form);
+    running = module.get();
+    if (!module->start()) {
+        running = nullptr;
+        return nullptr;
+    }
+    return module.release(); // owned by the caller's handle until stop
+}
+
+extern "C" __attribute__((visibility("default"))) void lorventa_accessibility_stop(void* handle) {
+    std::unique_ptr<Module> module(static_cast<Module*>(handle));
+    module.reset();
+    running = nullptr;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// What the window tells a screen reader, and what a screen reader may do in
+// it: the contract between the program and its optional screen-reader
+// module, in plain C++ so that the program needs nothing of the module's
+// libraries.
+namespace accessibility {
+
+// One control as the user sees it. Extents are in screen pixels.
+struct ControlState {
+    std::string text; // caption or label; lines break at '\n'
+    bool showing = false;
+    bool enabled = false;
+    bool checked = false;
+    bool focused = false;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct FormState {
+    ControlState window; // text: the title; focused: the form itself has the focus
+    bool active = false; // the window has the keyboard focus of the desktop
+    ControlState label1;
+    ControlState label2;
+    ControlState group; // text: the group's caption
+    std::array<ControlState, 4> answers;
+    ControlState button1;
+    ControlState button2;
+};
+
+// The window, as the module sees it. Calls come from the FLTK thread, never
+// from inside a call of the accessibility bus.
+class AccessibleForm {
+  public:
+    virtual ~AccessibleForm() = default;
+    virtual FormState state() const = 0;
+    // As a mouse click on the control does: nothing when it is disabled or hidden.
+    virtual void clickButton(int number) = 0; // 1 or 2
+    virtual void chooseAnswer(int item) = 0;  // 0 to 3
+};
+
+// The module's entry points, looked up by these names once it is loaded.
+// start: gives a handle for stop, or null when the module cannot serve.
+using StartFunction = void* (*)(AccessibleForm* form);
+using StopFunction = void (*)(void* handle);
+inline constexpr const char* StartName = "lorventa_accessibility_start";
+inline constexpr const char* StopName = "lorventa_accessibility_stop";
+
+} // namespace accessibility

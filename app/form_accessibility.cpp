@@ -1,0 +1,82 @@
+#include "app/form_accessibility.h"
+
+#include "app/answer_group.h"
+#include "app/caption_label.h"
+#include "app/form_button.h"
+#include "app/tform1.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Round_Button.H>
+
+#include <algorithm>
+
+namespace {
+
+// Captions break lines at CR; a screen reader reads new lines.
+std::string textOf(const char* label) {
+    return label != nullptr ? label : "";
+}
+
+// Names as a screen reader speaks them: the spaces the layout pads
+// captions with are not part of them.
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string withNewLines(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    return text;
+}
+
+accessibility::ControlState stateOf(const Fl_Widget& widget, Fl_Window& window, std::string text) {
+    accessibility::ControlState state;
+    state.text = std::move(text);
+    state.showing = window.shown() && widget.visible_r();
+    state.enabled = widget.active_r();
+    state.focused = Fl::focus() == &widget;
+    state.x = window.x_root() + widget.x();
+    state.y = window.y_root() + widget.y();
+    state.width = widget.w();
+    state.height = widget.h();
+    return state;
+}
+
+} // namespace
+
+accessibility::FormState FormAccessibility::state() const {
+    accessibility::FormState s;
+    s.window = stateOf(form_, form_, textOf(form_.label()));
+    s.window.x = form_.x_root();
+    s.window.y = form_.y_root();
+    s.window.focused = Fl::focus() == &form_;
+    s.active =
+        Fl::focus() != nullptr && (Fl::focus() == &form_ || Fl::focus()->window() == &form_ ||
+                                   Fl::focus()->top_window() == &form_);
+    s.label1 = stateOf(*form_.Label1, form_, withNewLines(form_.Label1->caption()));
+    s.label2 = stateOf(*form_.Label2, form_, withNewLines(form_.Label2->caption()));
+    s.group = stateOf(*form_.RadioGroup1, form_, trimmed(form_.RadioGroup1->caption()));
+    for (int i = 0; i < AnswerGroup::ItemCount; ++i) {
+        const Fl_Round_Button& item = *form_.RadioGroup1->item(i);
+        auto& answer = s.answers[static_cast<std::size_t>(i)];
+        answer = stateOf(item, form_, trimmed(textOf(item.label())));
+        answer.checked = item.value() != 0;
+    }
+    s.button1 = stateOf(*form_.Button1, form_, textOf(form_.Button1->label()));
+    s.button2 = stateOf(*form_.Button2, form_, textOf(form_.Button2->label()));
+    return s;
+}
+
+void FormAccessibility::clickButton(int number) {
+    FormButton* button = number == 1 ? form_.Button1 : form_.Button2;
+    button->do_callback(); // the delivery refuses a hidden or disabled button
+}
+
+void FormAccessibility::chooseAnswer(int item) {
+    if (item >= 0 && item < AnswerGroup::ItemCount) {
+        form_.RadioGroup1->userSelected(item); // the delivery refuses a hidden group
+    }
+}

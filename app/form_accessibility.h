@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/accessible_form.h"
+
+class TForm1;
+
+// The form as a screen reader sees it: its controls' texts and states read
+// off the widgets, and clicks delivered through the widgets' own callbacks,
+// the path a mouse click takes.
+class FormAccessibility : public accessibility::AccessibleForm {
+  public:
+    explicit FormAccessibility(TForm1& form) : form_(form) {}
+
+    accessibility::FormState state() const override;
+    void clickButton(int number) override;
+    void chooseAnswer(int item) override;
+
+  private:
+    TForm1& form_;
+};

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs the program on a private X server with an accessibility bus, as a
+# desktop with a screen reader has it, and drives it with a client:
+#   run_with_bus.sh PROGRAM CLIENT
+# Xvfb runs with -noreset: a reset would wipe the root-window property the
+# bus launcher announces the bus by. The client must succeed, and the
+# program end by itself with status 0.
+set -euo pipefail
+program=$1
+client=$2
+work=$(mktemp -d)
+cleanup() {
+  kill "${xvfb_pid:-}" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 5< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null &
+  echo "pid $!")
+read -r _ xvfb_pid <&5
+read -r number <&5
+export DISPLAY=":$number"
+export XDG_RUNTIME_DIR=$work
+
+inside() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately &
+  for _ in $(seq 100); do xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix && break; sleep 0.05; done
+  "$program" &
+  program_pid=$!
+  status=0
+  /usr/bin/python3 "$client" || status=$?
+  for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    echo "the program is still running" >&2
+    kill "$program_pid"
+    exit 1
+  fi
+  wait "$program_pid" || { echo "the program ended with status $?" >&2; exit 1; }
+  exit "$status"
+}
+export -f inside
+export program client work
+dbus-run-session -- bash -c inside 2> >(grep -v "Failed to set fd limit" >&2)

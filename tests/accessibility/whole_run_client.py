@@ -1,0 +1,133 @@
+"""A separate AT-SPI client takes the quiz: it reads the program's tree and
+drives a whole run of 25 answers, a restart and the exit by actions alone,
+checking names, roles and states at each step. Exits 1 on the first thing
+that reads wrong, 0 when all did."""
+import sys
+import time
+
+import pyatspi
+
+STATEMENT_COUNT = 25
+
+
+def fail(message):
+    print("accessibility client: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def states(obj):
+    return {pyatspi.stateToString(s) for s in obj.getState().getStates()}
+
+
+def wait_for(what, check, seconds=10.0):
+    """Polls until check() is true; the program reports changes once per
+    turn of its event loop."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            if check():
+                return
+        except Exception:  # an object that is being updated
+            pass
+        time.sleep(0.02)
+    fail("timed out waiting for " + what)
+
+
+def find_application():
+    found = []
+
+    def look():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "lorventa":
+                found.append(app)
+                return True
+        return False
+
+    wait_for("the program on the bus", look)
+    return found[0]
+
+
+def click(obj):
+    action = obj.queryAction()
+    if action.nActions != 1 or action.getName(0) != "click":
+        fail("%s has no click action" % obj.name)
+    action.doAction(0)
+
+
+def expect(condition, message):
+    if not condition:
+        fail(message)
+
+
+def dump(obj, depth=0):
+    print("  " * depth + "[%s] %r %s" % (obj.getRoleName(), obj.name, sorted(states(obj))))
+    for child in obj:
+        dump(child, depth + 1)
+
+
+app = find_application()
+expect(app.childCount == 1, "one frame")
+frame = app[0]
+wait_for("the frame active", lambda: "active" in states(frame))
+expect(frame.getRoleName() == "frame" and frame.name == "Лорвента", "the frame")
+roles = [child.getRoleName() for child in frame]
+expect(roles == ["label", "label", "panel", "push button", "push button"],
+       "the frame's children: %s" % roles)
+label1, label2, group, button1, button2 = list(frame)
+answers = list(group)
+expect(group.name == "Вариант ответа", "the group's name: %r" % group.name)
+expect([a.getRoleName() for a in answers] == ["radio button"] * 4, "four radio buttons")
+expect([a.name for a in answers] == ["полностью согласен (на)", "частично согласен (на)",
+                                     "скорее не согласен (на)",
+                                     "категорически не согласен (на)"],
+       "the answers' names: %r" % [a.name for a in answers])
+print("The tree on the intro:")
+dump(app)
+
+# The intro: the text and two buttons; the counter and the answers hidden.
+expect(label1.name.startswith("Чтобы узнать свой психологический возраст,\n"), "intro text")
+expect(label1.queryText().getText(0, -1) == label1.name, "the label's text")
+expect("showing" not in states(label2) and "showing" not in states(group), "hidden on the intro")
+expect(button1.name == "Старт" and button2.name == "Выход", "the intro's buttons")
+expect("focused" in states(button1), "Старт has the focus")
+extents = button1.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+expect(extents.width > 0 and extents.height > 0, "the button's extents")
+
+click(button1)
+wait_for("statement 1", lambda: label2.name == "Ворос №1" and "showing" in states(label2))
+wait_for("Далее, disabled", lambda: button1.name == "Далее" and
+         "enabled" not in states(button1) and "sensitive" not in states(button1))
+expect(all("showing" in states(a) and "checked" not in states(a) for a in answers),
+       "four unchecked answers show")
+expect(answers[0].description == label1.name, "an answer's description is the statement")
+
+# A click on the disabled button does nothing.
+before = label1.name
+click(button1)
+time.sleep(0.3)
+expect(label2.name == "Ворос №1" and label1.name == before, "the disabled Далее did nothing")
+
+for n in range(1, STATEMENT_COUNT + 1):
+    item = n % 4
+    click(answers[item])
+    wait_for("answer %d checked on statement %d" % (item, n), lambda: "checked" in states(answers[item]))
+    expect(sum("checked" in states(a) for a in answers) == 1, "one answer checked")
+    wait_for("the button enabled", lambda: "enabled" in states(button1))
+    expect(button1.name == ("Результат" if n == STATEMENT_COUNT else "Далее"),
+           "the button reads %r on statement %d" % (button1.name, n))
+    click(button1)
+    if n < STATEMENT_COUNT:
+        wait_for("statement %d" % (n + 1), lambda: label2.name == "Ворос №%d" % (n + 1))
+        wait_for("no answer checked", lambda: not any("checked" in states(a) for a in answers))
+
+wait_for("the verdict", lambda: button1.name == "Сначала")
+expect("showing" not in states(label2) and "showing" not in states(group),
+       "the verdict hides the counter and the answers")
+expect(label1.name.startswith("Вы "), "a verdict: %r" % label1.name)
+print("The verdict:", label1.name.replace("\n", " "))
+
+click(button1)
+wait_for("a new run", lambda: label2.name == "Ворос №1" and "showing" in states(group))
+
+click(button2)
+print("Выход pressed")
