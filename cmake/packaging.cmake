@@ -5,6 +5,9 @@ set(LORVENTA_APP_ID net.lorventa.Lorventa)
 set(desktop_dir ${PROJECT_SOURCE_DIR}/resources/desktop)
 
 install(TARGETS lorventa RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET lorventa-accessibility)
+  install(TARGETS lorventa-accessibility LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/lorventa)
+endif()
 install(FILES ${desktop_dir}/${LORVENTA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${desktop_dir}/${LORVENTA_APP_ID}.metainfo.xml

@@ -19,6 +19,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -388,3 +390,53 @@ INSTANTIATE_TEST_SUITE_P(Locales, ProgramInLocale, ::testing::Values("C", "C.UTF
                          });
 
 } // namespace
+
+// A desktop announces an accessibility bus that never answers (its socket
+// accepts connections and says nothing), or one that is gone: the window
+// opens and answers clicks as it does without one, and the program ends as
+// usual. Waiting for such a bus would hold the window for 25 seconds.
+class ProgramWithUnansweringBus : public Program, public ::testing::WithParamInterface<bool> {
+  protected:
+    void prepareServer() override {
+        socketPath = std::filesystem::path(::testing::TempDir()) /
+                     ("lorventa-bus-" + std::to_string(getpid()));
+        std::filesystem::remove(socketPath);
+        if (GetParam()) { // a bus that listens and never answers
+            listener = socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_GE(listener, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+            ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ASSERT_EQ(listen(listener, 16), 0);
+        }
+        const std::string value = "unix:path=" + socketPath.string();
+        XChangeProperty(display, DefaultRootWindow(display),
+                        XInternAtom(display, "AT_SPI_BUS", False), XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(value.c_str()),
+                        static_cast<int>(value.size()));
+        XSync(display, False);
+    }
+
+    void TearDown() override {
+        Program::TearDown();
+        if (listener >= 0) {
+            close(listener);
+        }
+        std::filesystem::remove(socketPath);
+    }
+
+    std::filesystem::path socketPath;
+    int listener = -1;
+};
+
+TEST_P(ProgramWithUnansweringBus, OpensAndAnswersAsWithout) {
+    EXPECT_EQ(redPixels(), 0);
+    clickClient(ButtonX, StartY); // Старт: the first statement, its number in red
+    EXPECT_GT(redPixels(), 20);
+    clickClient(ButtonX, ExitY, true);
+    EXPECT_EQ(waitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ProgramWithUnansweringBus, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Hung" : "Gone"; });

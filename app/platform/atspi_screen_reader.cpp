@@ -43,17 +43,19 @@ std::string rootWindowBus() {
     return address;
 }
 
-// Next to the program in the build tree, else where the package puts it.
+// Found from the program's own folder, never from the environment: in the
+// build tree next to it, else where the package puts it.
 std::filesystem::path modulePath() {
     std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        auto beside = self.parent_path() / "accessibility" / LORVENTA_ACCESSIBILITY_MODULE;
-        if (std::filesystem::exists(beside, error)) {
-            return beside;
-        }
+    const auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    if (error) {
+        return {};
     }
-    return std::filesystem::path(LORVENTA_ACCESSIBILITY_DIR) / LORVENTA_ACCESSIBILITY_MODULE;
+    auto beside = folder / "accessibility" / LORVENTA_ACCESSIBILITY_MODULE;
+    if (std::filesystem::exists(beside, error)) {
+        return beside;
+    }
+    return (folder / LORVENTA_ACCESSIBILITY_DIR / LORVENTA_ACCESSIBILITY_MODULE).lexically_normal();
 }
 
 class LoadedModule : public ScreenReaderSupport {
