@@ -19,6 +19,9 @@ DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "./$deb"
 test -x /usr/bin/lorventa
 LORVENTA_PROGRAM=/usr/bin/lorventa build/tests/program_tests \
   --gtest_filter='Program.OpensAtItsPlace*:Program.ExitButton*'
+# The installed program finds its installed screen-reader module.
+bash tests/accessibility/run_with_bus.sh /usr/bin/lorventa \
+  tests/accessibility/whole_run_client.py >/dev/null
 "${sudo[@]}" apt-get remove -y -qq lorventa
 trap - EXIT
 test ! -e /usr/bin/lorventa
