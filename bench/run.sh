@@ -4,14 +4,16 @@
 # window), run alternately on a private Xvfb in the locale a new user has
 # (C.UTF-8); once with the machine's fonts, once with a desktop's font set
 # (Debian's fonts-noto-core, unpacked into a fontconfig set-up of the
-# bench's own, so that the machine is not changed). Then the picture's decode
-# against libjpeg's own djpeg. Prints medians and ratios.
+# bench's own, so that the machine is not changed); and once with an
+# accessibility bus running, where lorventa loads its screen-reader module.
+# Then the picture's decode against libjpeg's own djpeg. Prints medians and
+# ratios.
 #   bash bench/run.sh            (ROUNDS=N to change the 12 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake -S . -B build >/dev/null
-cmake --build build -j "$(nproc)" --target lorventa paint_timer bare_fltk bare_xlib decode_bench >/dev/null
+cmake --build build -j "$(nproc)" --target lorventa lorventa-accessibility paint_timer bare_fltk bare_xlib decode_bench >/dev/null
 rounds=${ROUNDS:-12}
 out=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$out"' EXIT
@@ -84,11 +86,32 @@ report() {
 
 rounds plain
 rounds desktop XDG_DATA_HOME="$PWD/$desktop/data" XDG_CACHE_HOME="$PWD/$desktop/cache"
+
+# With an accessibility bus, as a screen reader's desktop has one: a D-Bus
+# session and at-spi's bus launcher, which announces the bus on the root
+# window, so lorventa loads its screen-reader module. Last, and the
+# announcement taken back after, so that the other sets run without a bus.
+bus=$(mktemp -d)
+dbus-daemon --session --fork --address="unix:path=$bus/session" --print-pid=1 >"$bus/pid"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$bus/session"
+XDG_RUNTIME_DIR=$bus /usr/libexec/at-spi-bus-launcher --launch-immediately &
+launcher=$!
+for _ in $(seq 100); do xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix && break; sleep 0.05; done
+rounds bus
+kill "$launcher" "$(cat "$bus/pid")" 2>/dev/null || true
+xprop -root -remove AT_SPI_BUS
+unset DBUS_SESSION_BUS_ADDRESS
+rm -rf "$bus"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), Xvfb, $rounds rounds, $LC_ALL"
 echo "fonts known to fontconfig: plain $(fc-list | wc -l), desktop $(XDG_DATA_HOME="$PWD/$desktop/data" XDG_CACHE_HOME="$PWD/$desktop/cache" fc-list | wc -l)"
 echo
 report plain
 report desktop
+report bus
+echo "lorventa with the screen-reader module (bus) against without (plain):" \
+  "painted $(ratio "$(median "$out/bus-lorventa" painted_ms)" "$(median "$out/plain-lorventa" painted_ms)")," \
+  "resident +$(($(median "$out/bus-lorventa" rss_kib | cut -d. -f1) - $(median "$out/plain-lorventa" rss_kib | cut -d. -f1))) KiB"
+echo
 
 # The decode: in the program's own code, against djpeg with the same settings
 # (floating-point IDCT, smooth upsampling), less djpeg's start-up on a 1x1 JPEG.
