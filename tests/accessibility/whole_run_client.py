@@ -6,6 +6,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 STATEMENT_COUNT = 25
 
@@ -23,7 +24,11 @@ def wait_for(what, check, seconds=10.0):
     """Polls until check() is true; the program reports changes once per
     turn of its event loop."""
     deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
     while time.monotonic() < deadline:
+        # Calls to this client's key listener come in through its loop.
+        while context.iteration(False):
+            pass
         try:
             if check():
                 return
@@ -92,6 +97,29 @@ expect(button1.name == "Старт" and button2.name == "Выход", "the intro
 expect("focused" in states(button1), "Старт has the focus")
 extents = button1.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 expect(extents.width > 0 and extents.height > 0, "the button's extents")
+
+# Keys reach the screen reader's listeners first, and then the window: Tab
+# goes to Выход and back. The server sends keys to the window under the
+# pointer, as no window manager hands out the focus here.
+heard = []
+
+
+def on_key(event):
+    heard.append(event.id)
+    return False
+
+
+pyatspi.Registry.registerKeystrokeListener(on_key, kind=(pyatspi.KEY_PRESSED_EVENT,),
+                                           mask=pyatspi.allModifiers())
+frame_box = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+pyatspi.Registry.generateMouseEvent(frame_box.x + 20, frame_box.y + 5, "abs")
+TAB = 0xFF09
+for expected in (button2, button1):
+    pyatspi.Registry.generateKeyboardEvent(TAB, None, pyatspi.KEY_SYM)
+    wait_for("Tab to %s" % expected.name, lambda: "focused" in states(expected))
+wait_for("the listener to hear Tab", lambda: TAB in heard)
+pyatspi.Registry.deregisterKeystrokeListener(on_key, kind=(pyatspi.KEY_PRESSED_EVENT,),
+                                             mask=pyatspi.allModifiers())
 
 click(button1)
 wait_for("statement 1", lambda: label2.name == "Ворос №1" and "showing" in states(label2))
