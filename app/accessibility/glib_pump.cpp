@@ -6,12 +6,15 @@
 
 namespace a11y {
 
-GlibPump::GlibPump() = default;
+GlibPump::GlibPump() : owned_(g_main_context_acquire(g_main_context_default()) != 0) {}
 
 GlibPump::~GlibPump() {
     Fl::remove_timeout(onTimer, this);
     for (const GPollFD& fd : watched_) {
         Fl::remove_fd(fd.fd);
+    }
+    if (owned_) {
+        g_main_context_release(g_main_context_default());
     }
 }
 
@@ -23,45 +26,54 @@ void GlibPump::onTimer(void* self) {
     static_cast<GlibPump*>(self)->turn();
 }
 
+// GLib's rounds are prepare, query, wait, check, dispatch. FLTK's loop does
+// the waiting: a round is begun here and left waiting on FLTK's descriptors,
+// and finished when FLTK wakes. GLib's own threads wake the context only
+// while a round waits, so one always does.
 void GlibPump::turn() {
-    if (turning_) {
+    if (turning_ || !owned_) {
         return; // a dispatch that runs FLTK's loop comes back here
     }
     turning_ = true;
     GMainContext* context = g_main_context_default();
-    if (!g_main_context_acquire(context)) {
-        turning_ = false;
-        return;
+    if (waiting_) {
+        finishRound(context);
     }
-    std::vector<GPollFD> fds(8);
     gint timeout = -1;
-    // A bounded number of rounds: each dispatches what is ready now.
-    for (int round = 0; round < 16; ++round) {
-        gint priority = 0;
-        g_main_context_prepare(context, &priority);
-        gint count = 0;
-        while ((count = g_main_context_query(context, priority, &timeout, fds.data(),
-                                             static_cast<gint>(fds.size()))) >
-               static_cast<gint>(fds.size())) {
-            fds.resize(static_cast<std::size_t>(count));
+    // What is ready at once is dispatched now, a bounded number of times.
+    for (int round = 0;; ++round) {
+        const bool ready = g_main_context_prepare(context, &priority_) != 0;
+        for (;;) {
+            const gint count = g_main_context_query(context, priority_, &timeout, fds_.data(),
+                                                    static_cast<gint>(fds_.size()));
+            const bool fitted = count <= static_cast<gint>(fds_.size());
+            fds_.resize(static_cast<std::size_t>(count));
+            if (fitted) {
+                break;
+            }
         }
-        fds.resize(static_cast<std::size_t>(count));
-        if (count > 0) {
-            g_poll(fds.data(), static_cast<guint>(count), 0);
-        }
-        if (!g_main_context_check(context, priority, fds.data(), count)) {
+        waiting_ = true;
+        if ((!ready && timeout != 0) || round == 16) {
             break;
         }
-        g_main_context_dispatch(context);
-        fds.resize(std::max<std::size_t>(fds.size(), 8));
+        finishRound(context);
     }
-    g_main_context_release(context);
-    watch(fds);
+    watch(fds_);
     Fl::remove_timeout(onTimer, this);
     if (timeout >= 0) {
         Fl::add_timeout(timeout / 1000.0, onTimer, this);
     }
     turning_ = false;
+}
+
+void GlibPump::finishRound(GMainContext* context) {
+    if (!fds_.empty()) {
+        g_poll(fds_.data(), static_cast<guint>(fds_.size()), 0);
+    }
+    waiting_ = false;
+    if (g_main_context_check(context, priority_, fds_.data(), static_cast<gint>(fds_.size()))) {
+        g_main_context_dispatch(context);
+    }
 }
 
 void GlibPump::watch(const std::vector<GPollFD>& wanted) {

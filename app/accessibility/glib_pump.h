@@ -23,8 +23,13 @@ class GlibPump {
   private:
     static void onReady(int fd, void* self);
     static void onTimer(void* self);
+    void finishRound(GMainContext* context);
     void watch(const std::vector<GPollFD>& wanted);
 
+    bool owned_;               // the context belongs to FLTK's thread
+    std::vector<GPollFD> fds_; // what the round under way waits on
+    gint priority_ = 0;
+    bool waiting_ = false; // a round is under way
     std::vector<GPollFD> watched_;
     bool turning_ = false;
 };

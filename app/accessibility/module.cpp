@@ -57,6 +57,9 @@ class Module {
     static void everyTurn(void* self);
     static int dispatchEvent(int event, Fl_Window* window);
     static void runPending(void* self);
+    void askBus(const char* address);
+    static void sessionBusReady(GObject* source, GAsyncResult* result, gpointer self);
+    static void addressGiven(GObject* source, GAsyncResult* result, gpointer self);
     static void busAnswered(GObject* source, GAsyncResult* result, gpointer self);
     static void busSilent(void* self);
     static constexpr double BusPatience = 5.0; // seconds
@@ -144,28 +147,66 @@ Module::~Module() {
 }
 
 bool Module::start() {
-    const char* address = g_getenv("AT_SPI_BUS_ADDRESS");
-    if (address == nullptr || *address == '\0') {
-        return false;
-    }
     update(); // the tree reads right before anyone asks
     previousDispatch_ = Fl::event_dispatch();
     Fl::event_dispatch(dispatchEvent);
     dispatching_ = true;
     Fl::add_check(everyTurn, this);
-    // The bridge connects to the bus and waits for its answer, for as long
-    // as 25 seconds. The bus is first asked without waiting; the bridge
-    // starts once it has answered, so a bus that never answers costs the
-    // window nothing.
+    // The bridge finds the bus, connects and waits for its answers, for as
+    // long as 25 seconds each. Here each step is taken without waiting: the
+    // bridge starts once the bus has answered, so a bus that never answers
+    // costs the window nothing.
     probe_ = g_cancellable_new();
+    Fl::add_timeout(BusPatience, busSilent, this);
+    const char* address = g_getenv("AT_SPI_BUS_ADDRESS");
+    if (address != nullptr && *address != '\0') {
+        askBus(address);
+    } else {
+        // Switched on by the desktop, with the address left to the session
+        // bus's org.a11y.Bus to give.
+        g_bus_get(G_BUS_TYPE_SESSION, probe_, sessionBusReady, this);
+    }
+    pump_.turn();
+    return true;
+}
+
+void Module::askBus(const char* address) {
     g_dbus_connection_new_for_address(
         address,
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, probe_, busAnswered, this);
-    Fl::add_timeout(BusPatience, busSilent, this);
-    pump_.turn();
-    return true;
+}
+
+void Module::sessionBusReady(GObject*, GAsyncResult* result, gpointer self) {
+    GError* error = nullptr;
+    GDBusConnection* session = g_bus_get_finish(result, &error);
+    if (error != nullptr) {
+        g_error_free(error);
+        return;
+    }
+    auto* module = static_cast<Module*>(self);
+    g_dbus_connection_call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                           nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, -1,
+                           module->probe_, addressGiven, module);
+    g_object_unref(session);
+}
+
+void Module::addressGiven(GObject* source, GAsyncResult* result, gpointer self) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+    if (error != nullptr) {
+        g_error_free(error); // no accessibility bus on this session
+        return;
+    }
+    const gchar* address = nullptr;
+    g_variant_get(reply, "(&s)", &address);
+    if (address != nullptr && *address != '\0') {
+        // Where the bridge looks first, so that it asks nobody again.
+        g_setenv("AT_SPI_BUS_ADDRESS", address, TRUE);
+        static_cast<Module*>(self)->askBus(address);
+    }
+    g_variant_unref(reply);
 }
 
 void Module::busAnswered(GObject*, GAsyncResult* result, gpointer self) {

@@ -1,9 +1,10 @@
 // The screen-reader module on X11 desktops, where AT-SPI is the bus screen
 // readers listen on. at-spi's bus launcher announces the bus's address on
 // the root window (AT_SPI_BUS); a session may also give it in the
-// environment. Only then is the module loaded, and the address handed to it
-// in AT_SPI_BUS_ADDRESS, so that nothing looks it up on the session bus,
-// which could keep the window waiting.
+// environment, or switch assistive technologies on for every toolkit. Only
+// then is the module loaded; an address found here is handed to it in
+// AT_SPI_BUS_ADDRESS. Nothing here waits on a bus: the module asks without
+// waiting.
 #include "app/platform/screen_reader.h"
 
 #include <FL/Fl.H>
@@ -43,6 +44,19 @@ std::string rootWindowBus() {
     return address;
 }
 
+// The switches desktops set for their own toolkits when assistive
+// technologies are on; the module then asks the session bus for the address.
+bool switchedOn() {
+    for (const char* name :
+         {"GNOME_ACCESSIBILITY", "QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && std::string(value) == "1") {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Found from the program's own folder, never from the environment: in the
 // build tree next to it, else where the package puts it.
 std::filesystem::path modulePath() {
@@ -77,10 +91,11 @@ std::unique_ptr<ScreenReaderSupport> startScreenReaderSupport(accessibility::Acc
     const char* given = std::getenv("AT_SPI_BUS_ADDRESS");
     if (given == nullptr || *given == '\0') {
         const std::string announced = rootWindowBus();
-        if (announced.empty()) {
+        if (!announced.empty()) {
+            setenv("AT_SPI_BUS_ADDRESS", announced.c_str(), 1);
+        } else if (!switchedOn()) {
             return nullptr; // no accessibility bus: nothing to serve
         }
-        setenv("AT_SPI_BUS_ADDRESS", announced.c_str(), 1);
     }
     const auto path = modulePath();
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Runs the program on a private X server with an accessibility bus, as a
 # desktop with a screen reader has it, and drives it with a client:
-#   run_with_bus.sh PROGRAM CLIENT
+#   run_with_bus.sh PROGRAM CLIENT [session]
+# With "session", the bus is not announced on the root window: the desktop's
+# switch is on (GNOME_ACCESSIBILITY=1) and the program asks the session bus.
 # Xvfb runs with -noreset: a reset would wipe the root-window property the
 # bus launcher announces the bus by. The client must succeed, and the
 # program end by itself with status 0.
 set -euo pipefail
 program=$1
 client=$2
+mode=${3:-}
 work=$(mktemp -d)
 cleanup() {
   kill "${xvfb_pid:-}" 2>/dev/null || true
@@ -25,6 +28,10 @@ export XDG_RUNTIME_DIR=$work
 inside() {
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   for _ in $(seq 100); do xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix && break; sleep 0.05; done
+  if [ "$mode" = session ]; then
+    xprop -root -remove AT_SPI_BUS
+    export GNOME_ACCESSIBILITY=1
+  fi
   "$program" &
   program_pid=$!
   status=0
@@ -39,5 +46,5 @@ inside() {
   exit "$status"
 }
 export -f inside
-export program client work
+export program client mode work
 dbus-run-session -- bash -c inside 2> >(grep -v "Failed to set fd limit" >&2)
