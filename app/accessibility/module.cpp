@@ -58,11 +58,14 @@ class Module {
     static int dispatchEvent(int event, Fl_Window* window);
     static void runPending(void* self);
     void askBus(const char* address);
+    void announceWindow();
+    static void announceLater(void* self) { static_cast<Module*>(self)->announceWindow(); }
     static void sessionBusReady(GObject* source, GAsyncResult* result, gpointer self);
     static void addressGiven(GObject* source, GAsyncResult* result, gpointer self);
     static void busAnswered(GObject* source, GAsyncResult* result, gpointer self);
     static void busSilent(void* self);
-    static constexpr double BusPatience = 5.0; // seconds
+    static constexpr double BusPatience = 5.0;   // seconds
+    static constexpr double AnnounceDelay = 0.5; // seconds
 
     void queue(std::function<void()> action);
     void update();
@@ -130,6 +133,7 @@ Module::~Module() {
     Fl::remove_check(everyTurn, this);
     Fl::remove_timeout(runPending, this);
     Fl::remove_timeout(busSilent, this);
+    Fl::remove_timeout(announceLater, this);
     if (dispatching_) {
         Fl::event_dispatch(previousDispatch_);
     }
@@ -223,6 +227,29 @@ void Module::busAnswered(GObject*, GAsyncResult* result, gpointer self) {
     Fl::remove_timeout(busSilent, module);
     g_clear_object(&module->probe_);
     module->bridged_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
+    if (module->bridged_) {
+        // The bridge asks the registry which events have listeners, and
+        // drops every event until the answer is in: the window is announced
+        // once that has had time to come.
+        Fl::add_timeout(AnnounceDelay, announceLater, module);
+    }
+}
+
+// The window was shown, active and focused before the bridge was there to
+// say so: it is said now, so that a screen reader reads out the window and
+// its focused control as it would for a window just opened.
+void Module::announceWindow() {
+    if (!frame_.active) {
+        return;
+    }
+    g_signal_emit_by_name(frame_.object, "activate");
+    for (a11y::Node* node :
+         {&answers_[0], &answers_[1], &answers_[2], &answers_[3], &button1_, &button2_, &frame_}) {
+        if (node->focused) {
+            atk_object_notify_state_change(node->object, ATK_STATE_FOCUSED, TRUE);
+            break;
+        }
+    }
 }
 
 void Module::busSilent(void* self) {
@@ -328,17 +355,12 @@ void Module::update() {
     frame_.active = now.active;
     if (before != nullptr && now.active != wasActive) {
         atk_object_notify_state_change(frame_.object, ATK_STATE_ACTIVE, now.active);
-        g_signal_emit_by_name(frame_.object, now.active ? "activate" : "deactivate");
         if (now.active) {
             // A screen reader ignores focus in an inactive window, and the
             // window took its focus before it was shown: say it again.
-            for (a11y::Node* node : {&answers_[0], &answers_[1], &answers_[2], &answers_[3],
-                                     &button1_, &button2_, &frame_}) {
-                if (node->focused) {
-                    atk_object_notify_state_change(node->object, ATK_STATE_FOCUSED, TRUE);
-                    break;
-                }
-            }
+            announceWindow();
+        } else {
+            g_signal_emit_by_name(frame_.object, "deactivate");
         }
     }
     last_ = std::make_unique<FormState>(now);
