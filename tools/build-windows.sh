@@ -14,18 +14,7 @@ jobs=$(nproc)
 
 # The Linux side drives the Windows program's window (Xvfb, XTest, GoogleTest).
 bash tools/install-deps.sh
-packages=(wine wine64 fonts-wine googletest zip)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
-fi
+bash tools/install-packages.sh wine wine64 fonts-wine googletest zip
 bash tools/build-windows-deps.sh
 
 # Wine of the project's own: no Mono or Gecko prompts, no debug chatter, and
