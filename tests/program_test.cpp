@@ -140,17 +140,7 @@ class Program : public ::testing::Test {
         }
     }
 
-    int redPixels() {
-        const auto shot = xscreen::captureWindow(display, window);
-        int red = 0;
-        for (int y = 0; y < 24; ++y) {
-            for (int x = 0; x < 120; ++x) {
-                const auto c = shot.at(x, y);
-                red += (c[0] > 150 && c[1] < 90 && c[2] < 90) ? 1 : 0;
-            }
-        }
-        return red;
-    }
+    int redPixels() { return xscreen::captureWindow(display, window).redPixels(120, 24); }
 
     std::vector<long> cardinals(const char* property) {
         return xscreen::longProperty(display, window, property);

@@ -230,17 +230,7 @@ class WindowsProgram : public ::testing::Test {
     }
 
     // Pixels of the question number's red in the client's top-left corner.
-    int redPixels() {
-        const auto shot = client();
-        int red = 0;
-        for (int y = 0; y < 24; ++y) {
-            for (int x = 0; x < 120; ++x) {
-                const auto c = shot.at(x, y);
-                red += (c[0] > 150 && c[1] < 90 && c[2] < 90) ? 1 : 0;
-            }
-        }
-        return red;
-    }
+    int redPixels() { return client().redPixels(120, 24); }
 
     // The rightmost column with dark (text) pixels in a part of the client
     // area; -1 when there are none.

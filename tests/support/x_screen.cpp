@@ -21,6 +21,17 @@ std::array<int, 3> Shot::at(int x, int y) const {
     return {p[0], p[1], p[2]};
 }
 
+int Shot::redPixels(int w, int h) const {
+    int red = 0;
+    for (int y = 0; y < h && y < height; ++y) {
+        for (int x = 0; x < w && x < width; ++x) {
+            const auto c = at(x, y);
+            red += (c[0] > 150 && c[1] < 90 && c[2] < 90) ? 1 : 0;
+        }
+    }
+    return red;
+}
+
 namespace {
 
 void put32(std::vector<unsigned char>& out, std::uint32_t v) {

@@ -19,6 +19,9 @@ struct Shot {
     std::vector<unsigned char> rgb; // three bytes per pixel
 
     std::array<int, 3> at(int x, int y) const;
+    // Pixels of a strong red (the question number's colour) in the top-left
+    // width x height of the shot.
+    int redPixels(int width, int height) const;
     bool writePng(const std::string& path) const;
     // Reads a PNG that writePng wrote (8-bit RGB, no row filters); an empty
     // shot for anything else.
