@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libfltk1.3-dev libjpeg62-turbo-dev libx11-dev libxtst-dev libxdamage-dev
+  libxrender-dev libxcursor-dev libxfixes-dev libxext-dev libxft-dev libxinerama-dev
   libfontconfig-dev zlib1g-dev
   libgtest-dev
   fonts-liberation fonts-dejavu-core
