@@ -3,6 +3,7 @@
 #include "app/platform/memory.h"
 #include "app/platform/picture_upload.h"
 #include "app/stretch.h"
+#include "app/work_beside.h"
 
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -17,17 +18,17 @@ PictureBox::PictureBox(int x, int y, int w, int h, std::span<const unsigned char
     box(FL_NO_BOX);
     clear_visible_focus();
     if (header_) {
-        // The decoder and the conversion touch nothing but the bytes, the
-        // facts read of the screen here, and buffers of their own.
-        decoding_ =
-            std::async(std::launch::async, [jpeg, colours, w, h, layout = picture::ScreenLayout()] {
-                Decoded out;
-                out.image = picture::decode(jpeg, colours);
-                if (out.image && colours == picture::Colours::Full) {
-                    out.screenPixels = layout.convert(*out.image, w, h);
-                }
-                return out;
-            });
+        // The decoder and the conversion touch nothing but the bytes (built
+        // into the program), the facts read of the screen here, and buffers
+        // of their own.
+        decoding_ = startBeside([jpeg, colours, w, h, layout = picture::ScreenLayout()] {
+            Decoded out;
+            out.image = picture::decode(jpeg, colours);
+            if (out.image && colours == picture::Colours::Full) {
+                out.screenPixels = layout.convert(*out.image, w, h);
+            }
+            return out;
+        });
     }
 }
 

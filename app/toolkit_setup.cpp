@@ -3,10 +3,9 @@
 #include "app/error_report.h"
 #include "app/platform/display.h"
 #include "app/platform/faces.h"
+#include "app/work_beside.h"
 
 #include <FL/Fl.H>
-
-#include <future>
 
 std::optional<std::string> setUpToolkit() {
     // The font service reads its configuration and caches from files and
@@ -14,12 +13,18 @@ std::optional<std::string> setUpToolkit() {
     // display opens. The texts are Russian: without a face that has Cyrillic
     // letters there is nothing to show them with (and FLTK has no font to
     // fall back on at all).
-    auto cyrillicFace = std::async(std::launch::async, [] {
+    auto cyrillicFace = startBeside([] {
         fonts::prepare();
         return fonts::installed(nullptr, "ru");
     });
+    // FLTK reads its options (keyboard focus, arrow keys) from two small
+    // preference files, and writes them back: that too is done beside the
+    // display's opening. Nothing else of FLTK's runs on that thread, and the
+    // main thread asks for an option only once it is done.
+    auto toolkitOptions = startBeside([] { Fl::option(Fl::OPTION_VISIBLE_FOCUS); });
     auto problem = platform::openDisplay();
     const bool haveCyrillic = cyrillicFace.get();
+    toolkitOptions.get();
     if (problem) {
         return problem;
     }
