@@ -60,7 +60,7 @@ void setButton(FormButton& button, const quiz::ButtonState& state) {
 
 TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m,
                std::span<const unsigned char> pictureJpeg, picture::Colours colours)
-    : Fl_Double_Window(DesignLeft, DesignTop, ClientWidth, ClientHeight), flow_(flow) {
+    : BufferedWindow(DesignLeft, DesignTop, ClientWidth, ClientHeight), flow_(flow) {
     const std::string title(quiz::texts::WindowTitle);
     copy_label(title.c_str());
     xclass("lorventa");
@@ -153,13 +153,19 @@ void TForm1::show() {
     const bool first = !shown();
     if (first && Button1->visible() && Button1->active()) {
         Button1->take_focus();
+        // Without a window manager FLTK shows the window in order to give
+        // it the focus, through this very function: it is then shown, the
+        // first time's work done, and nothing is left to do here.
+        if (shown()) {
+            return;
+        }
     }
     if (first) {
         Image1->prepare();
         placeFrame(*this, DesignLeft, DesignTop);
         startStateBeforeShow(*this);
     }
-    Fl_Double_Window::show();
+    BufferedWindow::show();
     if (first) {
         requestNoMaximise(*this);
         startStateAfterShow(*this);
@@ -168,7 +174,7 @@ void TForm1::show() {
 }
 
 void TForm1::resize(int x, int y, int w, int h) {
-    Fl_Double_Window::resize(x, y, w, h);
+    BufferedWindow::resize(x, y, w, h);
     keepContentInView();
     requestNoMaximise(*this);
 }
@@ -221,5 +227,5 @@ int TForm1::handle(int event) {
             }
         }
     }
-    return Fl_Double_Window::handle(event);
+    return BufferedWindow::handle(event);
 }

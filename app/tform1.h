@@ -5,7 +5,8 @@
 #include "app/platform/window_hints.h"
 #include "quiz/quiz_flow.h"
 
-#include <FL/Fl_Double_Window.H>
+#include "app/buffered_window.h"
+
 #include <FL/Fl_Scroll.H>
 
 #include <span>
@@ -17,7 +18,7 @@ class PictureBox;
 
 // The main window. It forwards each widget event to the quiz and then copies
 // the quiz's control model onto its widgets; it keeps no quiz state itself.
-class TForm1 : public Fl_Double_Window {
+class TForm1 : public BufferedWindow {
   public:
     TForm1(quiz::QuizFlow& flow, const FormMetrics& metrics,
            std::span<const unsigned char> pictureJpeg, picture::Colours colours);

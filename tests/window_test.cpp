@@ -423,6 +423,20 @@ void waitForBox(const SeenBox& seen) {
     }
 }
 
+TEST_F(Form, UncoveredPartsShowWhatWasThereBefore) {
+    click(form->Button1); // a statement, with its number and answers
+    settle();
+    const auto before = shot();
+    const auto cover = xscreen::coverPart(display(), formWindow(), 20, 30, 250, 150);
+    settle();
+    EXPECT_EQ(shot().at(100, 100), (std::array<int, 3>{0, 0, 0})) << "the cover is shown";
+    xscreen::removeCover(display(), cover);
+    settle();
+    const auto after = shot();
+    keepShot(after, "uncovered");
+    EXPECT_EQ(after.rgb, before.rgb);
+}
+
 TEST_F(Form, ErrorsShowAMessageBoxAndTheProgramGoesOn) {
     SeenBox seen;
     seen.closeSoon();

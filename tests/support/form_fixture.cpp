@@ -83,6 +83,10 @@ xscreen::Shot FormTest::shotOf(Fl_Window* window) {
     return xscreen::captureWindow(fl_display, fl_xid(window));
 }
 
+xscreen::Window FormTest::formWindow() const {
+    return fl_xid(form.get());
+}
+
 xscreen::Shot FormTest::shot() {
     settle();
     return xscreen::captureWindow(fl_display, fl_xid(form.get()));

@@ -42,8 +42,9 @@ class FormTest : public ::testing::Test {
 
     // The height of a line of text in the form's font.
     int lineHeight() const;
-    // The program's own connection to the X server.
+    // The program's own connection to the X server, and the form's window.
     static xscreen::Display* display();
+    xscreen::Window formWindow() const;
     // Saves a screenshot as a test artefact and returns its path.
     std::string keepShot(const xscreen::Shot& shot, const std::string& name);
 

@@ -288,6 +288,25 @@ std::string legacyTitle(Display* display, Window window) {
     return title;
 }
 
+Window coverPart(Display* display, Window window, int x, int y, int w, int h) {
+    const auto [left, top] = rootOrigin(display, window);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    const Window cover =
+        XCreateWindow(display, DefaultRootWindow(display), left + x, top + y,
+                      static_cast<unsigned>(w), static_cast<unsigned>(h), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    return cover;
+}
+
+void removeCover(Display* display, Window cover) {
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+}
+
 void mapDestroyedWindow(Display* display) {
     const Window gone =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);

@@ -47,6 +47,11 @@ std::string byteProperty(Display* display, Window window, const char* name);
 // The legacy WM_NAME, decoded to UTF-8 from whatever encoding it is in.
 std::string legacyTitle(Display* display, Window window);
 
+// Lays a black window of another client over part of a window (its own
+// coordinates), as a menu or a dialog passing over it does; then takes it away.
+Window coverPart(Display* display, Window window, int x, int y, int w, int h);
+void removeCover(Display* display, Window cover);
+
 // Asks the server to map a window that was just destroyed: the server answers
 // with a BadWindow error to the connection's error handler.
 void mapDestroyedWindow(Display* display);
