@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/buffered_window.h"
 #include "app/form_metrics.h"
 #include "app/jpeg_picture.h"
 #include "app/platform/window_hints.h"
 #include "quiz/quiz_flow.h"
-
-#include "app/buffered_window.h"
 
 #include <FL/Fl_Scroll.H>
 
