@@ -118,6 +118,21 @@ TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m,
 
     flow_.FormActivate();
     mirror();
+    Fl::add_check(noteFocus, this);
+}
+
+TForm1::~TForm1() {
+    Fl::remove_check(noteFocus, this);
+}
+
+void TForm1::noteFocus(void* self) {
+    // Once per turn of the event loop; a window that is not active has no
+    // focus at all, so what was noted last stays.
+    auto* form = static_cast<TForm1*>(self);
+    Fl_Widget* focus = Fl::focus();
+    if (focus != nullptr && form->contains(focus)) {
+        form->lastFocus_ = focus;
+    }
 }
 
 template <typename Event> void TForm1::dispatch(Event event) {
@@ -162,7 +177,7 @@ void TForm1::show() {
     }
     if (first) {
         Image1->prepare();
-        placeFrame(*this, DesignLeft, DesignTop);
+        framePlacement_.place(DesignLeft, DesignTop);
         startStateBeforeShow(*this);
     }
     BufferedWindow::show();
@@ -213,6 +228,16 @@ void TForm1::keepContentInView() {
 }
 
 int TForm1::handle(int event) {
+    // The window is active again and nothing in it has the focus: FLTK would
+    // give it to the first control, where Enter would act on what the user
+    // did not choose. It goes back to where it was; to the form itself when
+    // that control is no longer there to take it.
+    if (event == FL_FOCUS && lastFocus_ != nullptr && !contains(Fl::focus())) {
+        if (lastFocus_ != this && lastFocus_->visible_r() && lastFocus_->active_r()) {
+            lastFocus_->take_focus();
+        }
+        return 1; // without a control taking it, the form itself gets the focus
+    }
     // Tab reaches the form when the controls' own order has run out (past
     // Выход, before the answers) or when the form itself has the focus: the
     // order goes round, as on a desktop form.

@@ -21,11 +21,15 @@ class TForm1 : public BufferedWindow {
   public:
     TForm1(quiz::QuizFlow& flow, const FormMetrics& metrics,
            std::span<const unsigned char> pictureJpeg, picture::Colours colours);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     // Shows the window, with the focus on Button1 and the frame hints set.
     void show() override;
     void resize(int x, int y, int w, int h) override;
     // Tab goes round the shown, enabled controls: answers, Button1, Button2.
+    // When the window is activated again, the focus returns where it was.
     int handle(int event) override;
 
     PictureBox* Image1 = nullptr;
@@ -47,4 +51,9 @@ class TForm1 : public BufferedWindow {
     quiz::QuizFlow& flow_;
     Fl_Scroll* scroll_ = nullptr;
     MaximiseRefusal maximiseRefusal_{*this};
+    FramePlacement framePlacement_{*this};
+    // The control, or the form itself, that last held the focus while the
+    // window was active: where the focus goes back when it is active again.
+    Fl_Widget* lastFocus_ = nullptr;
+    static void noteFocus(void* self);
 };

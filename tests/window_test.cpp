@@ -76,6 +76,17 @@ class Form : public FormTest {
         ASSERT_EQ(form->Label2->caption(), "Ворос №1");
     }
     void answer(int item) { click(form->RadioGroup1->item(item)); }
+    // Another window takes the focus, then the form's window gets it back,
+    // as when the user switches to another program and returns.
+    void leaveAndComeBack() {
+        const auto other = xscreen::coverPart(display(), formWindow(), 0, 0, 40, 40);
+        xscreen::moveFocus(display(), other);
+        settle();
+        EXPECT_EQ(Fl::focus(), nullptr) << "the form's window is not active";
+        xscreen::moveFocus(display(), formWindow());
+        xscreen::removeCover(display(), other);
+        settle();
+    }
     // Controls drawn over the picture: the buttons and, when shown, the group.
     std::vector<Box> windowControls() const {
         std::vector<Box> boxes{boxOf(form->Button1), boxOf(form->Button2)};
@@ -252,6 +263,56 @@ TEST_F(Form, EnterOnResultShowsTheVerdictAndASecondEnterKeepsIt) {
     key(XK_Return);
     EXPECT_EQ(form->Label2->caption(), "Ворос №1") << "Enter on the focused Сначала restarts";
 }
+
+struct FocusCase {
+    const char* name;
+    int answered;     // statements answered and passed with Далее
+    bool result;      // then Результат pressed with Enter
+    bool tabToAnswer; // then Tab onto the answers, the next one chosen
+};
+
+class FocusReturn : public Form, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusReturn, FocusComesBackWhereItWasWhenTheWindowIsActiveAgain) {
+    const FocusCase& c = GetParam();
+    start();
+    for (int n = 1; n <= c.answered; ++n) {
+        answer(1);
+        if (n < 25) {
+            click(form->Button1);
+        }
+    }
+    if (c.result) {
+        key(XK_Tab);
+        ASSERT_STREQ(form->Button1->label(), "Результат");
+        key(XK_Return);
+    }
+    if (c.tabToAnswer) {
+        key(XK_Tab);
+        key(XK_Down);
+        ASSERT_EQ(Fl::focus(), form->RadioGroup1->item(1));
+    }
+    Fl_Widget* const before = Fl::focus();
+    const std::string label1 = form->Label1->caption();
+    const std::string label2 = form->Label2->caption();
+    const int selection = form->RadioGroup1->selection();
+
+    leaveAndComeBack();
+    EXPECT_EQ(Fl::focus(), before) << "the focus is where it was";
+    if (!c.tabToAnswer) {
+        EXPECT_EQ(Fl::focus(), form.get());
+        key(XK_Return);
+        EXPECT_EQ(form->Label1->caption(), label1) << "Enter does nothing";
+        EXPECT_EQ(form->Label2->caption(), label2);
+        EXPECT_EQ(form->RadioGroup1->selection(), selection);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Form, FocusReturn,
+                         ::testing::Values(FocusCase{"AtTheVerdict", 25, true, false},
+                                           FocusCase{"OnAStatementAfterNext", 3, false, false},
+                                           FocusCase{"OnAFocusedAnswer", 3, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Form, TabCyclesThroughTheShownControls) {
     // In the intro only the two buttons take the focus.

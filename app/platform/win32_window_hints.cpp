@@ -46,13 +46,23 @@ void requestNoMaximise(Fl_Window& window) {
 }
 
 // Windows honours the missing maximise box itself.
-MaximiseRefusal::MaximiseRefusal(Fl_Window&) {}
+MaximiseRefusal::MaximiseRefusal(Fl_Window& window) : window_(window) {}
 MaximiseRefusal::~MaximiseRefusal() = default;
 int MaximiseRefusal::watch(void*, void*) {
     return 0;
 }
 
-void placeFrame(Fl_Window& window, int left, int top) {
+// Windows tells the frame's size before the window exists: nothing to watch.
+FramePlacement::FramePlacement(Fl_Window& window) : window_(window) {}
+FramePlacement::~FramePlacement() = default;
+int FramePlacement::watch(void*, void*) {
+    return 0;
+}
+
+void FramePlacement::place(int left, int top) {
+    left_ = left;
+    top_ = top;
+    Fl_Window& window = window_;
     // The frame FLTK gives a resizable top-level window, less the maximise
     // box, around the client area.
     RECT frame{0, 0, window.w(), window.h()};

@@ -4,11 +4,13 @@ class Fl_Window;
 
 // Asks the window manager for a frame with a menu and minimise but no
 // maximise, while the window stays resizable. Call once the window is shown
-// and after each resize: FLTK rewrites the Motif hints when sizes change.
+// and after each resize; it changes nothing when the request already stands
+// (a window manager may answer every rewrite with a new configure).
 void requestNoMaximise(Fl_Window& window);
 
 // While it lives, takes back at once a maximised state that a window manager
-// sets on the window all the same (openbox lets no Motif hint withhold it).
+// sets on the window all the same (openbox and kwin let no hint withhold it
+// from a resizable window).
 class MaximiseRefusal {
   public:
     explicit MaximiseRefusal(Fl_Window& window);
@@ -17,15 +19,35 @@ class MaximiseRefusal {
     MaximiseRefusal& operator=(const MaximiseRefusal&) = delete;
 
   private:
-    static int watch(void* event, void* window);
+    static int watch(void* event, void* self);
+    Fl_Window& window_;
+    unsigned long stateAtom_ = 0; // looked up once, on the first event
 };
 
 // Places the window so that, once shown, its outer frame (title bar and
-// borders included) has its top-left corner at the given place, moved as
+// borders included) has its top-left corner at a given place, moved as
 // little as needed to keep the whole frame inside the desktop's work area.
-// Without a window manager the window itself goes there. Call before the
-// window is first shown.
-void placeFrame(Fl_Window& window, int left, int top);
+// Without a window manager the window itself goes there. Where the manager
+// cannot tell the frame's size before the window is mapped, the window is
+// mapped at once on a usual frame's guess and moved when the manager has
+// put its frame on it, so that nothing holds up the first paint.
+class FramePlacement {
+  public:
+    explicit FramePlacement(Fl_Window& window);
+    ~FramePlacement();
+    FramePlacement(const FramePlacement&) = delete;
+    FramePlacement& operator=(const FramePlacement&) = delete;
+
+    // Call before the window is first shown.
+    void place(int left, int top);
+
+  private:
+    static int watch(void* event, void* self);
+    Fl_Window& window_;
+    int left_ = 0;
+    int top_ = 0;
+    unsigned long awaitedAtom_ = 0; // the frame's property, while a move is due
+};
 
 // Sets the window's legacy title properties (WM_NAME, WM_ICON_NAME) in a form
 // that older window managers decode correctly; FLTK writes the UTF-8 bytes

@@ -36,6 +36,7 @@ struct Atoms {
     Atom currentDesktop;
     Atom supportingWmCheck;
     Atom requestFrameExtents;
+    Atom supported;
 };
 
 Atoms atoms(Display* display) {
@@ -48,12 +49,13 @@ Atoms atoms(Display* display) {
                                  "_NET_WORKAREA",
                                  "_NET_CURRENT_DESKTOP",
                                  "_NET_SUPPORTING_WM_CHECK",
-                                 "_NET_REQUEST_FRAME_EXTENTS"};
+                                 "_NET_REQUEST_FRAME_EXTENTS",
+                                 "_NET_SUPPORTED"};
     std::array<Atom, std::size(names)> found{};
     XInternAtoms(display, const_cast<char**>(names), static_cast<int>(found.size()), False,
                  found.data());
     return {found[0], found[1], found[2], found[3], found[4],
-            found[5], found[6], found[7], found[8]};
+            found[5], found[6], found[7], found[8], found[9]};
 }
 
 // Resize, move, minimise and close, with a frame that has a title, a menu,
@@ -90,20 +92,24 @@ std::vector<long> longs(Display* display, Window window, Atom property) {
 
 } // namespace
 
-// openbox lets no Motif hint take maximise away (only fixed-size windows and
-// menus or toolbars lose it), so the state it sets is taken back at once.
-int MaximiseRefusal::watch(void* event, void* data) {
+// openbox and kwin let no Motif hint take maximise away (only fixed-size
+// windows lose it), so the state they set is taken back at once.
+int MaximiseRefusal::watch(void* event, void* self) {
     const auto* x = static_cast<const XEvent*>(event);
-    auto* window = static_cast<Fl_Window*>(data);
-    if (x->type != PropertyNotify || !window->shown() || x->xproperty.window != fl_xid(window)) {
+    auto* refusal = static_cast<MaximiseRefusal*>(self);
+    Fl_Window& window = refusal->window_;
+    if (x->type != PropertyNotify || !window.shown() || x->xproperty.window != fl_xid(&window)) {
         return 0;
     }
     Display* display = fl_display;
-    const Atoms a = atoms(display);
-    if (x->xproperty.atom != a.netState) {
+    if (refusal->stateAtom_ == 0) {
+        refusal->stateAtom_ = XInternAtom(display, "_NET_WM_STATE", False);
+    }
+    if (x->xproperty.atom != refusal->stateAtom_) {
         return 0;
     }
-    const auto state = longs(display, fl_xid(window), a.netState);
+    const Atoms a = atoms(display);
+    const auto state = longs(display, fl_xid(&window), a.netState);
     const bool maximised = std::any_of(state.begin(), state.end(), [&](long atom) {
         return static_cast<Atom>(atom) == a.maximisedVert ||
                static_cast<Atom>(atom) == a.maximisedHorz;
@@ -111,7 +117,7 @@ int MaximiseRefusal::watch(void* event, void* data) {
     if (maximised) {
         XEvent request{};
         request.xclient.type = ClientMessage;
-        request.xclient.window = fl_xid(window);
+        request.xclient.window = fl_xid(&window);
         request.xclient.message_type = a.netState;
         request.xclient.format = 32;
         request.xclient.data.l[0] = 0; // remove
@@ -125,8 +131,8 @@ int MaximiseRefusal::watch(void* event, void* data) {
     return 0;
 }
 
-MaximiseRefusal::MaximiseRefusal(Fl_Window& window) {
-    Fl::add_system_handler(watch, &window);
+MaximiseRefusal::MaximiseRefusal(Fl_Window& window) : window_(window) {
+    Fl::add_system_handler(watch, this);
 }
 
 MaximiseRefusal::~MaximiseRefusal() {
@@ -140,6 +146,10 @@ void requestNoMaximise(Fl_Window& window) {
     Display* display = fl_display;
     const Atoms a = atoms(display);
     const std::array<long, 5> motif = noMaximiseMotifHints();
+    const auto current = longs(display, fl_xid(&window), a.motifHints);
+    if (std::equal(current.begin(), current.end(), motif.begin(), motif.end())) {
+        return; // xfwm4 answers each rewrite with a configure, which would come back here
+    }
     XChangeProperty(display, fl_xid(&window), a.motifHints, a.motifHints, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(motif.data()),
                     static_cast<int>(motif.size()));
@@ -149,6 +159,9 @@ void requestNoMaximise(Fl_Window& window) {
 namespace {
 
 using FrameExtents = std::array<long, 4>; // left, right, top, bottom
+
+// A usual frame, for a manager that tells its frame only once it is on.
+constexpr FrameExtents UsualFrame{4, 4, 26, 4};
 
 // Waits up to a time limit for the window manager to set a property on a
 // window of ours, taking only that window's events off the queue.
@@ -176,7 +189,7 @@ bool awaitProperty(Display* display, Window window, Atom property, int milliseco
 // The frame the window manager will put around a window like ours, asked of
 // it before our window exists (_NET_REQUEST_FRAME_EXTENTS on a stand-in), so
 // that the window can be mapped at its final place.
-FrameExtents frameExtents(Display* display, const Atoms& a) {
+FrameExtents askedFrameExtents(Display* display, const Atoms& a) {
     const Window root = RootWindow(display, fl_screen);
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
@@ -193,7 +206,7 @@ FrameExtents frameExtents(Display* display, const Atoms& a) {
     request.xclient.format = 32;
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XFlush(display);
-    FrameExtents frame{4, 4, 26, 4}; // a usual frame, should the manager not answer
+    FrameExtents frame = UsualFrame; // should the manager not answer after all
     if (awaitProperty(display, standIn, a.frameExtents, 250)) {
         if (const auto extents = longs(display, standIn, a.frameExtents); extents.size() == 4) {
             std::copy(extents.begin(), extents.end(), frame.begin());
@@ -203,17 +216,14 @@ FrameExtents frameExtents(Display* display, const Atoms& a) {
     return frame;
 }
 
-} // namespace
-
-void placeFrame(Fl_Window& window, int left, int top) {
-    Display* display = fl_display;
+// Where the client area goes so that a frame of the given extents around it
+// has its corner at left, top, kept inside the current desktop's work area.
+std::array<int, 2> clientPlace(Display* display, const Atoms& a, bool managed,
+                               const FrameExtents& frame, int width, int height, int left,
+                               int top) {
     const Window root = RootWindow(display, fl_screen);
-    const Atoms a = atoms(display);
-    // Without a window manager there is no frame, and no panel either.
-    const bool managed = !longs(display, root, a.supportingWmCheck).empty();
-    const FrameExtents frame = managed ? frameExtents(display, a) : FrameExtents{0, 0, 0, 0};
-    const long outerW = window.w() + frame[0] + frame[1];
-    const long outerH = window.h() + frame[2] + frame[3];
+    const long outerW = width + frame[0] + frame[1];
+    const long outerH = height + frame[2] + frame[3];
 
     // The work area of the current desktop, else the whole screen.
     long areaX = 0;
@@ -237,8 +247,66 @@ void placeFrame(Fl_Window& window, int left, int top) {
     };
     // FLTK maps windows with static gravity: the position it is given is the
     // client area's, so the frame's own size is added to the frame's place.
-    window.position(static_cast<int>(fit(left, outerW, areaX, areaW) + frame[0]),
-                    static_cast<int>(fit(top, outerH, areaY, areaH) + frame[2]));
+    return {static_cast<int>(fit(left, outerW, areaX, areaW) + frame[0]),
+            static_cast<int>(fit(top, outerH, areaY, areaH) + frame[2])};
+}
+
+} // namespace
+
+FramePlacement::FramePlacement(Fl_Window& window) : window_(window) {
+    Fl::add_system_handler(watch, this);
+}
+
+FramePlacement::~FramePlacement() {
+    Fl::remove_system_handler(watch);
+}
+
+void FramePlacement::place(int left, int top) {
+    left_ = left;
+    top_ = top;
+    Display* display = fl_display;
+    const Window root = RootWindow(display, fl_screen);
+    const Atoms a = atoms(display);
+    // Without a window manager there is no frame, and no panel either.
+    const bool managed = !longs(display, root, a.supportingWmCheck).empty();
+    FrameExtents frame{0, 0, 0, 0};
+    if (managed) {
+        // kwin and sway do not answer the request, nor list it among what
+        // they support: the frame is then learnt once the window has it.
+        const auto supported = longs(display, root, a.supported);
+        const bool answersRequest =
+            std::find(supported.begin(), supported.end(),
+                      static_cast<long>(a.requestFrameExtents)) != supported.end();
+        frame = answersRequest ? askedFrameExtents(display, a) : UsualFrame;
+        awaitedAtom_ = answersRequest ? 0 : a.frameExtents;
+    }
+    const auto [x, y] =
+        clientPlace(display, a, managed, frame, window_.w(), window_.h(), left, top);
+    window_.position(x, y);
+}
+
+int FramePlacement::watch(void* event, void* self) {
+    const auto* x = static_cast<const XEvent*>(event);
+    auto* placement = static_cast<FramePlacement*>(self);
+    Fl_Window& window = placement->window_;
+    if (placement->awaitedAtom_ == 0 || x->type != PropertyNotify || !window.shown() ||
+        x->xproperty.window != fl_xid(&window) || x->xproperty.atom != placement->awaitedAtom_) {
+        return 0;
+    }
+    placement->awaitedAtom_ = 0; // once: later moves are the user's
+    Display* display = fl_display;
+    const auto extents = longs(display, fl_xid(&window), x->xproperty.atom);
+    if (extents.size() != 4) {
+        return 0;
+    }
+    FrameExtents frame{};
+    std::copy(extents.begin(), extents.end(), frame.begin());
+    const auto [left, top] = clientPlace(display, atoms(display), true, frame, window.w(),
+                                         window.h(), placement->left_, placement->top_);
+    if (left != window.x() || top != window.y()) {
+        window.position(left, top);
+    }
+    return 0;
 }
 
 void setLegacyTitle(Fl_Window& window, const char* utf8Title) {

@@ -307,6 +307,11 @@ void removeCover(Display* display, Window cover) {
     XSync(display, False);
 }
 
+void moveFocus(Display* display, Window window) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
 void mapDestroyedWindow(Display* display) {
     const Window gone =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);

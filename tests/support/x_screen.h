@@ -51,6 +51,9 @@ std::string legacyTitle(Display* display, Window window);
 // coordinates), as a menu or a dialog passing over it does; then takes it away.
 Window coverPart(Display* display, Window window, int x, int y, int w, int h);
 void removeCover(Display* display, Window cover);
+// Gives the keyboard focus to a window, as a window manager does when the
+// user activates it.
+void moveFocus(Display* display, Window window);
 
 // Asks the server to map a window that was just destroyed: the server answers
 // with a BadWindow error to the connection's error handler.
