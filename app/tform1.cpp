@@ -178,20 +178,19 @@ void TForm1::show() {
     if (first) {
         Image1->prepare();
         framePlacement_.place(DesignLeft, DesignTop);
-        startStateBeforeShow(*this);
+        beforeFirstShow(*this);
     }
     BufferedWindow::show();
     if (first) {
         requestNoMaximise(*this);
-        startStateAfterShow(*this);
         setLegacyTitle(*this, label());
+        afterFirstShow(*this);
     }
 }
 
 void TForm1::resize(int x, int y, int w, int h) {
     BufferedWindow::resize(x, y, w, h);
     keepContentInView();
-    requestNoMaximise(*this);
 }
 
 void TForm1::keepContentInView() {

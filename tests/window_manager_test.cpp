@@ -1,5 +1,6 @@
-// The built program under real window managers, on a private X server: where
-// its frame goes, and that maximise is withheld while the rest stays.
+// The built program under the window managers of real desktops, on a private
+// X server: where its frame goes, that maximise is withheld while the rest
+// stays, that it is quiet when idle, and a whole run by the keyboard.
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
 
@@ -7,12 +8,18 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -27,6 +34,7 @@ using namespace std::chrono_literals;
 pid_t spawn(const std::string& display, const std::vector<std::string>& command) {
     const pid_t pid = fork();
     if (pid == 0) {
+        setpgid(0, 0); // stop() ends the command with whatever it started
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         setenv("DISPLAY", display.c_str(), 1);
         setenv("HOME", ::testing::TempDir().c_str(), 1); // no user settings of the managers
@@ -46,25 +54,61 @@ pid_t spawn(const std::string& display, const std::vector<std::string>& command)
 
 void stop(pid_t& pid) {
     if (pid > 0) {
+        kill(-pid, SIGTERM);
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         pid = -1;
     }
 }
 
+// The processor time a process has used, in clock ticks.
+long cpuTicks(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), {});
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long user = 0;
+    long system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) {
+            user = std::stol(field);
+        } else if (i == 15) {
+            system = std::stol(field);
+        }
+    }
+    return user + system;
+}
+
+constexpr long WatchedWhileIdle = PropertyChangeMask | StructureNotifyMask | ExposureMask;
+
+struct Manager {
+    const char* name;
+    std::vector<std::string> command;
+    // Whether it can be told to offer no maximise to a resizable window;
+    // openbox and kwin cannot, and the program takes the state back.
+    bool withholdsMaximise;
+};
+
+const Manager Openbox{"openbox", {"openbox"}, false};
+const Manager Icewm{"icewm", {"icewm"}, true};
+// xfwm4 reads its settings through xfconf, which needs a session bus.
+const Manager Xfwm4{"xfwm4", {"dbus-run-session", "--", "xfwm4", "--compositor=off"}, true};
+const Manager Mutter{"mutter", {"dbus-run-session", "--", "mutter", "--x11", "--replace"}, true};
+const Manager Kwin{"kwin_x11", {"dbus-run-session", "--", "kwin_x11", "--replace"}, false};
+
 struct Case {
-    const char* manager;
+    const Manager* manager;
     int screenWidth;
     int screenHeight;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.manager << " on " << c.screenWidth << "x" << c.screenHeight;
+    *out << c.manager->name << " on " << c.screenWidth << "x" << c.screenHeight;
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-    return std::string(info.param.manager) + "_" + std::to_string(info.param.screenWidth) + "x" +
-           std::to_string(info.param.screenHeight);
+    return std::string(info.param.manager->name) + "_" + std::to_string(info.param.screenWidth) +
+           "x" + std::to_string(info.param.screenHeight);
 }
 
 class UnderWindowManager : public ::testing::TestWithParam<Case> {
@@ -74,15 +118,16 @@ class UnderWindowManager : public ::testing::TestWithParam<Case> {
         display = XOpenDisplay(server.display().c_str());
         ASSERT_NE(display, nullptr);
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        manager = spawn(server.display(), {GetParam().manager});
-        for (int i = 0; i < 500 && property(root(), "_NET_SUPPORTING_WM_CHECK").empty(); ++i) {
+        manager = spawn(server.display(), GetParam().manager->command);
+        // Started: it has said so, and it takes in new windows.
+        for (int i = 0; i < 1500 && !managing(); ++i) {
             std::this_thread::sleep_for(10ms);
         }
         ASSERT_FALSE(property(root(), "_NET_SUPPORTING_WM_CHECK").empty())
-            << GetParam().manager << " did not start";
-        std::this_thread::sleep_for(300ms); // panels and work area settle
+            << GetParam().manager->name << " did not start";
+        std::this_thread::sleep_for(500ms); // panels and work area settle
         program = spawn(server.display(), {LORVENTA_PROGRAM});
-        for (int i = 0; i < 500 && window == 0; ++i) {
+        for (int i = 0; i < 1500 && window == 0; ++i) {
             std::this_thread::sleep_for(10ms);
             window = xscreen::findWindowByClass(display, "lorventa");
         }
@@ -102,6 +147,13 @@ class UnderWindowManager : public ::testing::TestWithParam<Case> {
     }
 
     Window root() const { return DefaultRootWindow(display); }
+
+    bool managing() {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, root(), &attributes);
+        return !property(root(), "_NET_SUPPORTING_WM_CHECK").empty() &&
+               (attributes.all_event_masks & SubstructureRedirectMask) != 0;
+    }
 
     std::vector<long> property(Window w, const char* name) {
         return xscreen::longProperty(display, w, name);
@@ -126,6 +178,57 @@ class UnderWindowManager : public ::testing::TestWithParam<Case> {
                 attributes.height + extents[2] + extents[3]};
     }
 
+    // The events of the given kinds that reach the program's window within
+    // a time, through a connection of the test's own.
+    std::vector<XEvent> eventsOnWindow(long mask, std::chrono::milliseconds during,
+                                       const std::function<void()>& meanwhile = {}) {
+        Display* watcher = XOpenDisplay(server.display().c_str());
+        XSelectInput(watcher, window, mask);
+        XSync(watcher, False);
+        if (meanwhile) {
+            meanwhile();
+        }
+        std::vector<XEvent> seen;
+        const auto end = std::chrono::steady_clock::now() + during;
+        while (std::chrono::steady_clock::now() < end) {
+            while (XPending(watcher) > 0) {
+                XEvent event;
+                XNextEvent(watcher, &event);
+                seen.push_back(event);
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        XCloseDisplay(watcher);
+        return seen;
+    }
+
+    void sendToRoot(const char* message, std::array<long, 4> data) {
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = window;
+        request.xclient.message_type = XInternAtom(display, message, False);
+        request.xclient.format = 32;
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            request.xclient.data.l[i] = data[i];
+        }
+        XSendEvent(display, root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &request);
+        XFlush(display);
+    }
+
+    // The program's exit status, waiting up to a time for it to end.
+    int exitStatus(std::chrono::milliseconds limit) {
+        for (auto waited = 0ms; waited < limit; waited += 10ms) {
+            int status = 0;
+            if (waitpid(program, &status, WNOHANG) == program) {
+                program = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
+
     XvfbServer server{{.width = GetParam().screenWidth, .height = GetParam().screenHeight}};
     Display* display = nullptr;
     pid_t manager = -1;
@@ -135,8 +238,11 @@ class UnderWindowManager : public ::testing::TestWithParam<Case> {
 
 TEST_P(UnderWindowManager, FrameSitsAtItsPlaceInsideTheWorkArea) {
     const auto f = frame();
-    const auto area = property(root(), "_NET_WORKAREA");
-    ASSERT_GE(area.size(), 4u);
+    // kwin without a Plasma shell sets no work area: the whole screen is.
+    auto area = property(root(), "_NET_WORKAREA");
+    if (area.size() < 4) {
+        area = {0, 0, GetParam().screenWidth, GetParam().screenHeight};
+    }
     const bool roomy = area[0] + area[2] >= 489 + f[2] && area[1] + area[3] >= 291 + f[3];
     if (roomy) {
         EXPECT_EQ(f[0], 489) << "the frame's left edge, not the client area's";
@@ -156,42 +262,140 @@ TEST_P(UnderWindowManager, FrameSitsAtItsPlaceInsideTheWorkArea) {
 }
 
 TEST_P(UnderWindowManager, MaximiseIsWithheldWhileTheRestStays) {
-    XWindowAttributes before{};
-    XGetWindowAttributes(display, window, &before);
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = window;
-    request.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    request.xclient.format = 32;
-    request.xclient.data.l[0] = 1; // add
-    request.xclient.data.l[1] =
-        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-    request.xclient.data.l[2] =
-        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    request.xclient.data.l[3] = 2; // as a pager or taskbar asks for the user
-    XSendEvent(display, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-    XFlush(display);
-    std::this_thread::sleep_for(800ms);
-
-    const auto state = property(window, "_NET_WM_STATE");
-    EXPECT_FALSE(hasAtom(state, "_NET_WM_STATE_MAXIMIZED_VERT"));
-    EXPECT_FALSE(hasAtom(state, "_NET_WM_STATE_MAXIMIZED_HORZ"));
-    XWindowAttributes after{};
-    XGetWindowAttributes(display, window, &after);
-    EXPECT_EQ(after.width, before.width);
-    EXPECT_EQ(after.height, before.height);
-
+    // What the manager offers, as a taskbar's window menu shows it.
     const auto actions = property(window, "_NET_WM_ALLOWED_ACTIONS");
     for (const char* kept : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
                              "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"}) {
         EXPECT_TRUE(hasAtom(actions, kept)) << kept;
     }
+    if (GetParam().manager->withholdsMaximise) {
+        EXPECT_FALSE(hasAtom(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+        EXPECT_FALSE(hasAtom(actions, "_NET_WM_ACTION_MAXIMIZE_VERT"));
+    }
+
+    XWindowAttributes before{};
+    XGetWindowAttributes(display, window, &before);
+    EXPECT_EQ(before.width, 333);
+    EXPECT_EQ(before.height, 233);
+    const auto configures = eventsOnWindow(StructureNotifyMask, 1000ms, [&] {
+        // As a pager, a taskbar or a shortcut asks for the user.
+        sendToRoot("_NET_WM_STATE",
+                   {1, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", 0)),
+                    static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", 0)), 2});
+    });
+    std::string sizes;
+    bool grew = false;
+    for (const XEvent& e : configures) {
+        if (e.type == ConfigureNotify && e.xconfigure.window == window) {
+            sizes += std::to_string(e.xconfigure.width) + "x" +
+                     std::to_string(e.xconfigure.height) + " ";
+            grew = grew || e.xconfigure.width > 333 || e.xconfigure.height > 233;
+        }
+    }
+    if (GetParam().manager->withholdsMaximise) {
+        EXPECT_FALSE(grew) << "no full size even for a moment: " << sizes;
+    }
+
+    const auto state = property(window, "_NET_WM_STATE");
+    std::string names;
+    for (long atom : state) {
+        char* name = XGetAtomName(display, static_cast<Atom>(atom));
+        names += std::string(name) + " ";
+        XFree(name);
+    }
+    EXPECT_FALSE(hasAtom(state, "_NET_WM_STATE_MAXIMIZED_VERT")) << names;
+    EXPECT_FALSE(hasAtom(state, "_NET_WM_STATE_MAXIMIZED_HORZ")) << names;
+    XWindowAttributes after{};
+    XGetWindowAttributes(display, window, &after);
+    EXPECT_EQ(after.width, before.width) << sizes;
+    EXPECT_EQ(after.height, before.height) << sizes;
+
     EXPECT_EQ(waitpid(program, nullptr, WNOHANG), 0) << "the program runs on";
 }
 
+TEST_P(UnderWindowManager, IdleWindowIsQuiet) {
+    // Once what showing it started has settled (on a loaded machine the
+    // manager may still be at it): half a second without an event.
+    for (int i = 0; i < 10 && !eventsOnWindow(WatchedWhileIdle, 500ms).empty(); ++i) {
+    }
+    const long ticks = cpuTicks(program);
+    const auto events = eventsOnWindow(WatchedWhileIdle, 2000ms);
+    EXPECT_LE(events.size(), 5u) << "events on the idle window in two seconds";
+    EXPECT_LE(cpuTicks(program) - ticks, 2) << "processor time used while idle, in ticks";
+}
+
+TEST_P(UnderWindowManager, MinimiseAndCloseWork) {
+    XIconifyWindow(display, window, DefaultScreen(display));
+    XFlush(display);
+    bool iconic = false;
+    for (int i = 0; i < 200 && !iconic; ++i) {
+        std::this_thread::sleep_for(10ms);
+        const auto state = property(window, "WM_STATE");
+        iconic = !state.empty() && state[0] == IconicState;
+    }
+    EXPECT_TRUE(iconic) << "the window is minimised";
+    XMapWindow(display, window); // back, as from the taskbar
+    XFlush(display);
+    std::this_thread::sleep_for(300ms);
+
+    sendToRoot("_NET_CLOSE_WINDOW", {CurrentTime, 2, 0, 0}); // the frame's close button
+    EXPECT_EQ(exitStatus(3000ms), 0) << "the program ends, and ends well";
+}
+
+TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
+    sendToRoot("_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0});
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    Window focus = 0;
+    int revert = 0;
+    for (int i = 0; i < 300 && focus != window; ++i) {
+        std::this_thread::sleep_for(10ms);
+        XGetInputFocus(display, &focus, &revert);
+    }
+    ASSERT_EQ(focus, window) << "the window has the keyboard";
+    std::this_thread::sleep_for(300ms); // the manager done with focusing a new window
+    XGetInputFocus(display, &focus, &revert);
+    ASSERT_EQ(focus, window) << "the window kept the keyboard";
+    auto press = [&](unsigned long keysym) {
+        xscreen::pressKey(display, keysym);
+        std::this_thread::sleep_for(15ms);
+    };
+    press(XK_Return); // Старт
+    int red = 0;
+    for (int i = 0; i < 100 && red == 0; ++i) {
+        std::this_thread::sleep_for(20ms);
+        red = xscreen::captureWindow(display, window).redPixels(333, 233);
+    }
+    ASSERT_GT(red, 0) << "Enter on Старт shows statement 1 with its number";
+    for (int n = 1; n <= 25; ++n) {
+        press(XK_Tab);    // onto the answers
+        press(XK_space);  // the first one
+        press(XK_Tab);    // Далее, or Результат
+        press(XK_Return); // on; the focus goes to the form
+    }
+    std::this_thread::sleep_for(300ms);
+    const auto shot = xscreen::captureWindow(display, window);
+    EXPECT_EQ(shot.width, 333);
+    EXPECT_EQ(shot.height, 233);
+    EXPECT_EQ(shot.redPixels(shot.width, shot.height), 0) << "no question number: the verdict";
+    XWindowAttributes screen{};
+    XGetWindowAttributes(display, root(), &screen);
+    const auto dir = std::filesystem::path(SCREENSHOT_DIR);
+    std::filesystem::create_directories(dir);
+    const auto whole = xscreen::capture(display, root(), 0, 0, screen.width, screen.height);
+    EXPECT_TRUE(
+        whole.writePng((dir / ("wm-verdict-" + caseName({GetParam(), 0}) + ".png")).string()));
+    press(XK_Return);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(xscreen::captureWindow(display, window).redPixels(333, 233), 0)
+        << "Enter on the form keeps the verdict";
+}
+
 INSTANTIATE_TEST_SUITE_P(Managers, UnderWindowManager,
-                         ::testing::Values(Case{"openbox", 1280, 1024}, Case{"icewm", 1280, 1024},
-                                           Case{"icewm", 640, 480}, Case{"openbox", 640, 480}),
+                         ::testing::Values(Case{&Openbox, 1280, 1024}, Case{&Icewm, 1280, 1024},
+                                           Case{&Xfwm4, 1280, 1024}, Case{&Mutter, 1280, 1024},
+                                           Case{&Kwin, 1280, 1024}, Case{&Icewm, 640, 480},
+                                           Case{&Openbox, 640, 480}),
                          caseName);
 
 } // namespace

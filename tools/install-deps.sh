@@ -11,6 +11,7 @@ packages=(
   libgtest-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth openbox icewm x11-xkb-utils xkb-data locales
+  xfwm4 mutter kwin-x11 kwin-style-breeze dbus-bin
   dpkg-dev lintian desktop-file-utils appstream man-db
   clang libclang-rt-14-dev valgrind libjpeg-turbo-progs
   libatk1.0-dev libatk-bridge2.0-dev at-spi2-core dbus x11-utils

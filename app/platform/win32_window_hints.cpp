@@ -80,11 +80,11 @@ void FramePlacement::place(int left, int top) {
 // Windows shows the title as it is.
 void setLegacyTitle(Fl_Window&, const char*) {}
 
-void startStateBeforeShow(Fl_Window&) {
+void beforeFirstShow(Fl_Window&) {
     fl_show_iconic = startsMinimised() ? 1 : 0;
 }
 
-void startStateAfterShow(Fl_Window& window) {
+void afterFirstShow(Fl_Window& window) {
     // Maximised although there is no maximise box: the user asked for it.
     if (window.shown() && startShowState() == SW_SHOWMAXIMIZED) {
         ShowWindow(fl_xid(&window), SW_SHOWMAXIMIZED);

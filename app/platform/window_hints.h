@@ -54,8 +54,11 @@ class FramePlacement {
 // there as Latin-1. _NET_WM_NAME, which FLTK writes correctly, stays.
 void setLegacyTitle(Fl_Window& window, const char* utf8Title);
 
-// The show state the program was started with, where the platform passes one
-// (a Windows shortcut set to "Minimised" or "Maximised"). Call the first just
-// before the window is first shown, the second just after.
-void startStateBeforeShow(Fl_Window& window);
-void startStateAfterShow(Fl_Window& window);
+// What the platform does around the window's first showing: the show state
+// the program was started with, where the platform passes one (a Windows
+// shortcut set to "Minimised" or "Maximised"), and on X11 that the window
+// manager reads the hints set between the two calls as the window's first.
+// Call the first just before the window is first shown, the second once the
+// hints and title are set.
+void beforeFirstShow(Fl_Window& window);
+void afterFirstShow(Fl_Window& window);

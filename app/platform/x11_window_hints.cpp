@@ -70,6 +70,15 @@ std::array<long, 5> noMaximiseMotifHints() {
     };
 }
 
+void writeNoMaximiseHints(Display* display, Window window) {
+    const Atom motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    const std::array<long, 5> motif = noMaximiseMotifHints();
+    XChangeProperty(display, window, motifHints, motifHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motif.data()),
+                    static_cast<int>(motif.size()));
+    XFlush(display);
+}
+
 // A property of 32-bit items (longs, as Xlib hands them out).
 std::vector<long> longs(Display* display, Window window, Atom property) {
     Atom type = None;
@@ -144,16 +153,13 @@ void requestNoMaximise(Fl_Window& window) {
         return;
     }
     Display* display = fl_display;
-    const Atoms a = atoms(display);
+    const Atom motifHints = atoms(display).motifHints;
     const std::array<long, 5> motif = noMaximiseMotifHints();
-    const auto current = longs(display, fl_xid(&window), a.motifHints);
+    const auto current = longs(display, fl_xid(&window), motifHints);
     if (std::equal(current.begin(), current.end(), motif.begin(), motif.end())) {
         return; // xfwm4 answers each rewrite with a configure, which would come back here
     }
-    XChangeProperty(display, fl_xid(&window), a.motifHints, a.motifHints, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(motif.data()),
-                    static_cast<int>(motif.size()));
-    XFlush(display);
+    writeNoMaximiseHints(display, fl_xid(&window));
 }
 
 namespace {
@@ -323,6 +329,16 @@ void setLegacyTitle(Fl_Window& window, const char* utf8Title) {
 }
 
 // An X program is started in the normal state; a window manager that wants
-// it otherwise changes the state itself.
-void startStateBeforeShow(Fl_Window&) {}
-void startStateAfterShow(Fl_Window&) {}
+// it otherwise changes the state itself. What matters here is that the
+// manager reads the hints set just after FLTK maps the window, not those
+// FLTK sets itself: xfwm4 keeps the allowed actions it worked out from the
+// first ones it read. The server serves only this program in between, a
+// few requests long, none of which waits for another client.
+void beforeFirstShow(Fl_Window&) {
+    XGrabServer(fl_display);
+}
+
+void afterFirstShow(Fl_Window&) {
+    XUngrabServer(fl_display);
+    XFlush(fl_display);
+}
