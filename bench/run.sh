@@ -5,8 +5,8 @@
 # (C.UTF-8); once with the machine's fonts, once with a desktop's font set
 # (Debian's fonts-noto-core, unpacked into a fontconfig set-up of the
 # bench's own, so that the machine is not changed); and once with an
-# accessibility bus running, where lorventa loads its screen-reader module.
-# Then the picture's decode against libjpeg's own djpeg. Prints medians and
+# accessibility bus running, where lorventa loads its screen-reader module;
+# and lorventa alone under kwin, a manager that tells its frame late. Then the picture's decode against libjpeg's own djpeg. Prints medians and
 # ratios.
 #   bash bench/run.sh            (ROUNDS=N to change the 12 rounds)
 set -euo pipefail
@@ -102,12 +102,33 @@ kill "$launcher" "$(cat "$bus/pid")" 2>/dev/null || true
 xprop -root -remove AT_SPI_BUS
 unset DBUS_SESSION_BUS_ADDRESS
 rm -rf "$bus"
+# Under kwin, which does not answer _NET_REQUEST_FRAME_EXTENTS: lorventa maps
+# at once and moves its window when kwin has put the frame on it, so its
+# painted time stays near the time without a manager (it waited 250 ms for an
+# answer before). Its own home, so that kwin starts with its defaults.
+if command -v kwin_x11 >/dev/null; then
+  mkdir -p "$out/kwin-home"
+  HOME=$out/kwin-home setsid dbus-run-session -- kwin_x11 --replace >/dev/null 2>&1 &
+  kwin=$!
+  for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+  sleep 1
+  for ((round = 1; round <= rounds; round++)); do
+    build/bench/paint_timer -- build/app/lorventa >>"$out/kwin-lorventa"
+  done
+  kill -- -"$kwin" 2>/dev/null || kill "$kwin" 2>/dev/null || true
+  sleep 0.5
+fi
+
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), Xvfb, $rounds rounds, $LC_ALL"
 echo "fonts known to fontconfig: plain $(fc-list | wc -l), desktop $(XDG_DATA_HOME="$PWD/$desktop/data" XDG_CACHE_HOME="$PWD/$desktop/cache" fc-list | wc -l)"
 echo
 report plain
 report desktop
 report bus
+if [ -s "$out/kwin-lorventa" ]; then
+  echo "lorventa under kwin_x11 (no frame-extents request): mapped $(median "$out/kwin-lorventa" mapped_ms) ms," \
+    "painted $(median "$out/kwin-lorventa" painted_ms) ms median, against $(median "$out/plain-lorventa" painted_ms) ms without a manager"
+fi
 echo "lorventa with the screen-reader module (bus) against without (plain):" \
   "painted $(ratio "$(median "$out/bus-lorventa" painted_ms)" "$(median "$out/plain-lorventa" painted_ms)")," \
   "resident +$(($(median "$out/bus-lorventa" rss_kib | cut -d. -f1) - $(median "$out/plain-lorventa" rss_kib | cut -d. -f1))) KiB"
