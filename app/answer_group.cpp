@@ -90,6 +90,11 @@ class AnswerItem : public Fl_Round_Button {
             case FL_Right:
                 step = 1;
                 break;
+            case FL_Enter:
+            case FL_KP_Enter:
+                // As on a classic form with no default button: nothing. FLTK
+                // would take it for a move to the next answer.
+                return 1;
             default:
                 break;
             }

@@ -226,6 +226,11 @@ TEST_F(Form, KeyboardDrivesTheQuiz) {
     EXPECT_EQ(form->Label2->caption(), "Ворос №1") << "the focus left the disabled button";
     key(XK_Tab);
     EXPECT_EQ(Fl::focus(), form->RadioGroup1->item(0));
+    for (unsigned long enter : {XK_Return, XK_KP_Enter}) {
+        key(enter);
+        EXPECT_EQ(Fl::focus(), form->RadioGroup1->item(0)) << "Enter in the answers stays";
+        EXPECT_EQ(form->RadioGroup1->selection(), -1) << "and chooses nothing";
+    }
     key(XK_space);
     EXPECT_EQ(form->RadioGroup1->selection(), 0);
     key(XK_Down);
