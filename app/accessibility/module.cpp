@@ -17,6 +17,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ class Module {
     std::deque<std::function<void()>> pending_;
     std::vector<KeyListener> keyListeners_;
     guint nextKeyListener_ = 1;
+    // The text each held key gave when pressed, by key code: FLTK leaves a
+    // release with the text of the last key pressed.
+    std::map<unsigned, std::string> pressedText_;
     Fl_Event_Dispatch previousDispatch_ = nullptr;
     bool dispatching_ = false;
     GCancellable* probe_ = nullptr; // while the bus is asked
@@ -390,13 +394,34 @@ bool Module::forwardKey(int event) {
         return false;
     }
     const XKeyEvent& key = fl_xevent->xkey;
+    const bool press = event == FL_KEYDOWN;
+    // This key's own symbol and text, on its release as on its press.
+    KeySym symbol = NoSymbol;
+    char latin1[8];
+    XLookupString(const_cast<XKeyEvent*>(&key), latin1, sizeof latin1, &symbol, nullptr);
+    std::string text;
+    if (press) {
+        const char* typed = Fl::event_text();
+        text.assign(typed != nullptr ? typed : "", static_cast<std::size_t>(Fl::event_length()));
+        pressedText_[key.keycode] = text;
+    } else if (const auto held = pressedText_.find(key.keycode); held != pressedText_.end()) {
+        text = held->second;
+        pressedText_.erase(held);
+    }
+    // As GTK names keys to the bridge: the text where it is a visible
+    // character or Control is held, else the key's name ("Insert", "Return").
+    const bool visible = !text.empty() && g_utf8_validate(text.c_str(), -1, nullptr) &&
+                         g_unichar_isgraph(g_utf8_get_char(text.c_str()));
+    if (!visible && (key.state & ControlMask) == 0) {
+        const char* name = symbol != NoSymbol ? XKeysymToString(symbol) : nullptr;
+        text = name != nullptr ? name : "";
+    }
     AtkKeyEventStruct atkEvent{};
-    atkEvent.type = event == FL_KEYDOWN ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    atkEvent.type = press ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
     atkEvent.state = key.state;
-    atkEvent.keyval = static_cast<guint>(XLookupKeysym(const_cast<XKeyEvent*>(&key), 0));
-    const char* text = Fl::event_text();
-    atkEvent.string = const_cast<gchar*>(text != nullptr ? text : "");
-    atkEvent.length = Fl::event_length();
+    atkEvent.keyval = static_cast<guint>(symbol);
+    atkEvent.string = text.data();
+    atkEvent.length = static_cast<gint>(text.size());
     atkEvent.keycode = static_cast<guint16>(key.keycode);
     atkEvent.timestamp = static_cast<guint32>(key.time);
     bool taken = false;

@@ -105,21 +105,25 @@ heard = []
 
 
 def on_key(event):
-    heard.append(event.id)
+    heard.append((event.type, event.id, event.event_string))
     return False
 
 
-pyatspi.Registry.registerKeystrokeListener(on_key, kind=(pyatspi.KEY_PRESSED_EVENT,),
-                                           mask=pyatspi.allModifiers())
+KEY_KINDS = (pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT)
+pyatspi.Registry.registerKeystrokeListener(on_key, kind=KEY_KINDS, mask=pyatspi.allModifiers())
 frame_box = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 pyatspi.Registry.generateMouseEvent(frame_box.x + 20, frame_box.y + 5, "abs")
 TAB = 0xFF09
 for expected in (button2, button1):
     pyatspi.Registry.generateKeyboardEvent(TAB, None, pyatspi.KEY_SYM)
     wait_for("Tab to %s" % expected.name, lambda: "focused" in states(expected))
-wait_for("the listener to hear Tab", lambda: TAB in heard)
-pyatspi.Registry.deregisterKeystrokeListener(on_key, kind=(pyatspi.KEY_PRESSED_EVENT,),
-                                             mask=pyatspi.allModifiers())
+# Each key by its own symbol and name, released as pressed: a screen reader
+# tracks its own modifier (Insert) by its release.
+for kind in KEY_KINDS:
+    wait_for("the listener to hear Tab %s by name" % kind,
+             lambda: (kind, TAB, "Tab") in heard)
+expect(all(e[1] == TAB and e[2] == "Tab" for e in heard), "every key heard is Tab: %r" % heard)
+pyatspi.Registry.deregisterKeystrokeListener(on_key, kind=KEY_KINDS, mask=pyatspi.allModifiers())
 
 click(button1)
 wait_for("statement 1", lambda: label2.name == "Ворос №1" and "showing" in states(label2))
