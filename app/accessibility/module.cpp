@@ -27,6 +27,15 @@ namespace {
 using accessibility::ControlState;
 using accessibility::FormState;
 
+// The text a user needs on arriving at the window: the statement with its
+// number while one shows, else the text on screen (the intro, the verdict).
+std::string arrivalText(const FormState& state) {
+    if (state.label2.showing) {
+        return state.label2.text + ". " + state.label1.text;
+    }
+    return state.label1.showing ? state.label1.text : std::string();
+}
+
 class Module;
 
 // ATK asks its utility class, through plain functions with no user data, for
@@ -344,13 +353,14 @@ void Module::update() {
             atk_object_set_description(answer.object, statement.c_str());
         }
     }
-    // After an advance the focus is on the form itself. The new statement
-    // and its number become the frame's description, and the frame's focus
-    // is said again, so that a screen reader reads them out.
-    if (before != nullptr && now.label2.showing && now.label2.text != before->label2.text) {
-        const std::string news = now.label2.text + ". " + now.label1.text;
+    // The frame's description is what a user needs on arrival: the intro,
+    // then the statement with its number, then the verdict; a screen reader
+    // reads it with the window. After an advance the focus is on the form
+    // itself, and its focus is said again, so that the news is read out.
+    const std::string news = arrivalText(now);
+    if (before == nullptr || news != arrivalText(*before)) {
         atk_object_set_description(frame_.object, news.c_str());
-        if (frame_.focused) {
+        if (before != nullptr && frame_.focused) {
             atk_object_notify_state_change(frame_.object, ATK_STATE_FOCUSED, FALSE);
             atk_object_notify_state_change(frame_.object, ATK_STATE_FOCUSED, TRUE);
         }

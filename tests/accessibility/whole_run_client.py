@@ -94,6 +94,8 @@ expect(label1.name.startswith("Чтобы узнать свой психолог
 expect(label1.queryText().getText(0, -1) == label1.name, "the label's text")
 expect("showing" not in states(label2) and "showing" not in states(group), "hidden on the intro")
 expect(button1.name == "Старт" and button2.name == "Выход", "the intro's buttons")
+expect(frame.description == label1.name and label1.name.startswith("Чтобы"),
+       "the window's description on opening is the intro: %r" % frame.description)
 expect("focused" in states(button1), "Старт has the focus")
 extents = button1.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 expect(extents.width > 0 and extents.height > 0, "the button's extents")
@@ -132,6 +134,8 @@ wait_for("Далее, disabled", lambda: button1.name == "Далее" and
 expect(all("showing" in states(a) and "checked" not in states(a) for a in answers),
        "four unchecked answers show")
 expect(answers[0].description == label1.name, "an answer's description is the statement")
+wait_for("the window's description: the statement with its number",
+         lambda: frame.description == "Ворос №1. " + label1.name)
 
 # A click on the disabled button does nothing.
 before = label1.name
@@ -157,9 +161,12 @@ expect("showing" not in states(label2) and "showing" not in states(group),
        "the verdict hides the counter and the answers")
 expect(label1.name.startswith("Вы "), "a verdict: %r" % label1.name)
 print("The verdict:", label1.name.replace("\n", " "))
+wait_for("the window's description: the verdict", lambda: frame.description == label1.name)
 
 click(button1)
 wait_for("a new run", lambda: label2.name == "Ворос №1" and "showing" in states(group))
+wait_for("the window's description: statement 1 again",
+         lambda: frame.description == "Ворос №1. " + label1.name)
 
 click(button2)
 print("Выход pressed")
