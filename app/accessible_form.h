@@ -51,4 +51,14 @@ using StopFunction = void (*)(void* handle);
 inline constexpr const char* StartName = "lorventa_accessibility_start";
 inline constexpr const char* StopName = "lorventa_accessibility_stop";
 
+// The status watch, a small module of its own: whether the desktop has
+// assistive technologies on, as the session bus says (org.a11y.Status:
+// IsEnabled or ScreenReaderEnabled on org.a11y.Bus), now or later. watch:
+// gives a handle for unwatch and a descriptor that becomes readable once the
+// status is on, or null.
+using WatchFunction = void* (*)(int* readable);
+using UnwatchFunction = void (*)(void* handle);
+inline constexpr const char* WatchName = "lorventa_status_watch";
+inline constexpr const char* UnwatchName = "lorventa_status_unwatch";
+
 } // namespace accessibility

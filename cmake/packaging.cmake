@@ -6,7 +6,8 @@ set(desktop_dir ${PROJECT_SOURCE_DIR}/resources/desktop)
 
 install(TARGETS lorventa RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET lorventa-accessibility)
-  install(TARGETS lorventa-accessibility LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/lorventa)
+  install(TARGETS lorventa-accessibility lorventa-accessibility-status
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/lorventa)
 endif()
 install(FILES ${desktop_dir}/${LORVENTA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -382,30 +382,51 @@ INSTANTIATE_TEST_SUITE_P(Locales, ProgramInLocale, ::testing::Values("C", "C.UTF
 } // namespace
 
 // A desktop announces an accessibility bus that never answers (its socket
-// accepts connections and says nothing), or one that is gone: the window
-// opens and answers clicks as it does without one, and the program ends as
-// usual. Waiting for such a bus would hold the window for 25 seconds.
-class ProgramWithUnansweringBus : public Program, public ::testing::WithParamInterface<bool> {
+// accepts connections and says nothing), or one that is gone; or a session
+// bus, where the program asks whether assistive technologies are on, never
+// answers: the window opens and answers clicks as it does without one, and
+// the program ends as usual. Waiting for such a bus would hold the window
+// for 25 seconds.
+struct UnansweringBus {
+    const char* name;
+    bool listening;  // the socket accepts connections; else it is gone
+    bool sessionBus; // the session bus is silent; else the announced one
+};
+
+class ProgramWithUnansweringBus : public Program,
+                                  public ::testing::WithParamInterface<UnansweringBus> {
   protected:
+    std::vector<std::pair<std::string, std::string>> environment() const override {
+        if (!GetParam().sessionBus) {
+            return {};
+        }
+        return {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socketPath().string()}};
+    }
+
+    std::filesystem::path socketPath() const {
+        return std::filesystem::path(::testing::TempDir()) /
+               ("lorventa-bus-" + std::to_string(getpid()));
+    }
+
     void prepareServer() override {
-        socketPath = std::filesystem::path(::testing::TempDir()) /
-                     ("lorventa-bus-" + std::to_string(getpid()));
-        std::filesystem::remove(socketPath);
-        if (GetParam()) { // a bus that listens and never answers
+        std::filesystem::remove(socketPath());
+        if (GetParam().listening) {
             listener = socket(AF_UNIX, SOCK_STREAM, 0);
             ASSERT_GE(listener, 0);
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
-            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath().c_str());
             ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
             ASSERT_EQ(listen(listener, 16), 0);
         }
-        const std::string value = "unix:path=" + socketPath.string();
-        XChangeProperty(display, DefaultRootWindow(display),
-                        XInternAtom(display, "AT_SPI_BUS", False), XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(value.c_str()),
-                        static_cast<int>(value.size()));
-        XSync(display, False);
+        if (!GetParam().sessionBus) {
+            const std::string value = "unix:path=" + socketPath().string();
+            XChangeProperty(display, DefaultRootWindow(display),
+                            XInternAtom(display, "AT_SPI_BUS", False), XA_STRING, 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(value.c_str()),
+                            static_cast<int>(value.size()));
+            XSync(display, False);
+        }
     }
 
     void TearDown() override {
@@ -413,10 +434,9 @@ class ProgramWithUnansweringBus : public Program, public ::testing::WithParamInt
         if (listener >= 0) {
             close(listener);
         }
-        std::filesystem::remove(socketPath);
+        std::filesystem::remove(socketPath());
     }
 
-    std::filesystem::path socketPath;
     int listener = -1;
 };
 
@@ -428,5 +448,8 @@ TEST_P(ProgramWithUnansweringBus, OpensAndAnswersAsWithout) {
     EXPECT_EQ(waitForExit(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ProgramWithUnansweringBus, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Hung" : "Gone"; });
+INSTANTIATE_TEST_SUITE_P(, ProgramWithUnansweringBus,
+                         ::testing::Values(UnansweringBus{"Hung", true, false},
+                                           UnansweringBus{"Gone", false, false},
+                                           UnansweringBus{"SessionBusHung", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });

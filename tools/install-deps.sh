@@ -14,7 +14,7 @@ packages=(
   xfwm4 mutter kwin-x11 kwin-style-breeze dbus-bin
   dpkg-dev lintian desktop-file-utils appstream man-db
   clang libclang-rt-14-dev valgrind libjpeg-turbo-progs
-  libatk1.0-dev libatk-bridge2.0-dev at-spi2-core dbus x11-utils
+  libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev at-spi2-core dbus x11-utils
   python3-pyatspi gir1.2-atspi-2.0 python3-gi
 )
 

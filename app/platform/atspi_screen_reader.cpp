@@ -1,13 +1,18 @@
 // The screen-reader module on X11 desktops, where AT-SPI is the bus screen
 // readers listen on. at-spi's bus launcher announces the bus's address on
 // the root window (AT_SPI_BUS); a session may also give it in the
-// environment, or switch assistive technologies on for every toolkit. Only
-// then is the module loaded; an address found here is handed to it in
-// AT_SPI_BUS_ADDRESS. Nothing here waits on a bus: the module asks without
-// waiting.
+// environment, or switch assistive technologies on for every toolkit: the
+// module is then loaded at once; an address found here is handed to it in
+// AT_SPI_BUS_ADDRESS. Wayland desktops (GNOME, Plasma, sway) say it only on
+// the session bus, where it may also change while the program runs: where
+// there is a session bus, a small watch of that is loaded once the window
+// has been painted, and the module when the session says assistive
+// technologies are on.
+// Nothing here waits on a bus: the module asks without waiting.
 #include "app/platform/screen_reader.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
@@ -59,17 +64,39 @@ bool switchedOn() {
 
 // Found from the program's own folder, never from the environment: in the
 // build tree next to it, else where the package puts it.
-std::filesystem::path modulePath() {
+std::filesystem::path modulePath(const char* name) {
     std::error_code error;
     const auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
     if (error) {
         return {};
     }
-    auto beside = folder / "accessibility" / LORVENTA_ACCESSIBILITY_MODULE;
+    auto beside = folder / "accessibility" / name;
     if (std::filesystem::exists(beside, error)) {
         return beside;
     }
-    return (folder / LORVENTA_ACCESSIBILITY_DIR / LORVENTA_ACCESSIBILITY_MODULE).lexically_normal();
+    return (folder / LORVENTA_ACCESSIBILITY_DIR / name).lexically_normal();
+}
+
+void* openModule(const char* name) {
+    const auto path = modulePath(name);
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        std::fprintf(stderr, "lorventa: warning: screen-reader support is not available: %s\n",
+                     dlerror());
+    }
+    return library;
+}
+
+// A session bus to ask: named in the environment, or at its usual place.
+bool sessionBusThere() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && *address != '\0') {
+        return true;
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    return runtime != nullptr && *runtime != '\0' &&
+           std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
 }
 
 class LoadedModule : public ScreenReaderSupport {
@@ -85,23 +112,10 @@ class LoadedModule : public ScreenReaderSupport {
     accessibility::StopFunction stop_;
 };
 
-} // namespace
-
-std::unique_ptr<ScreenReaderSupport> startScreenReaderSupport(accessibility::AccessibleForm& form) {
-    const char* given = std::getenv("AT_SPI_BUS_ADDRESS");
-    if (given == nullptr || *given == '\0') {
-        const std::string announced = rootWindowBus();
-        if (!announced.empty()) {
-            setenv("AT_SPI_BUS_ADDRESS", announced.c_str(), 1);
-        } else if (!switchedOn()) {
-            return nullptr; // no accessibility bus: nothing to serve
-        }
-    }
-    const auto path = modulePath();
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+// Loads the module and starts it.
+std::unique_ptr<ScreenReaderSupport> loadModule(accessibility::AccessibleForm& form) {
+    void* library = openModule(LORVENTA_ACCESSIBILITY_MODULE);
     if (library == nullptr) {
-        std::fprintf(stderr, "lorventa: warning: screen-reader support is not available: %s\n",
-                     dlerror());
         return nullptr;
     }
     auto start =
@@ -114,6 +128,86 @@ std::unique_ptr<ScreenReaderSupport> startScreenReaderSupport(accessibility::Acc
         return nullptr;
     }
     return std::make_unique<LoadedModule>(handle, stop);
+}
+
+// Once the window has been painted, watches the session bus's accessibility
+// status, and loads the module when it is on: the first paint waits for
+// nothing of it, and a desktop without a screen reader gets only the small
+// watch.
+class WhenTheSessionSaysSo : public ScreenReaderSupport {
+  public:
+    explicit WhenTheSessionSaysSo(accessibility::AccessibleForm& form) : form_(form) {
+        Fl::add_check(afterPaint, this);
+    }
+    ~WhenTheSessionSaysSo() override {
+        Fl::remove_check(afterPaint, this);
+        stopWatching();
+    }
+    WhenTheSessionSaysSo(const WhenTheSessionSaysSo&) = delete;
+    WhenTheSessionSaysSo& operator=(const WhenTheSessionSaysSo&) = delete;
+
+  private:
+    static void afterPaint(void* self) {
+        // Checks run before the loop draws: a shown window with nothing
+        // left to draw has been painted.
+        Fl_Window* window = Fl::first_window();
+        if (window == nullptr || !window->shown() || window->damage() != 0) {
+            return;
+        }
+        Fl::remove_check(afterPaint, self);
+        static_cast<WhenTheSessionSaysSo*>(self)->startWatching();
+    }
+
+    void startWatching() {
+        void* library = openModule(LORVENTA_STATUS_MODULE);
+        if (library == nullptr) {
+            return;
+        }
+        auto watch = reinterpret_cast<accessibility::WatchFunction>(
+            dlsym(library, accessibility::WatchName));
+        unwatch_ = reinterpret_cast<accessibility::UnwatchFunction>(
+            dlsym(library, accessibility::UnwatchName));
+        if (watch == nullptr || unwatch_ == nullptr || (handle_ = watch(&readable_)) == nullptr) {
+            return;
+        }
+        Fl::add_fd(readable_, FL_READ, switchedOn, this);
+    }
+
+    void stopWatching() {
+        if (handle_ != nullptr) {
+            Fl::remove_fd(readable_);
+            unwatch_(handle_);
+            handle_ = nullptr;
+        }
+    }
+
+    static void switchedOn(int, void* self) {
+        auto* waiting = static_cast<WhenTheSessionSaysSo*>(self);
+        waiting->stopWatching();
+        waiting->module_ = loadModule(waiting->form_);
+    }
+
+    accessibility::AccessibleForm& form_;
+    void* handle_ = nullptr;
+    int readable_ = -1;
+    accessibility::UnwatchFunction unwatch_ = nullptr;
+    std::unique_ptr<ScreenReaderSupport> module_;
+};
+
+} // namespace
+
+std::unique_ptr<ScreenReaderSupport> startScreenReaderSupport(accessibility::AccessibleForm& form) {
+    const char* given = std::getenv("AT_SPI_BUS_ADDRESS");
+    if (given == nullptr || *given == '\0') {
+        const std::string announced = rootWindowBus();
+        if (!announced.empty()) {
+            setenv("AT_SPI_BUS_ADDRESS", announced.c_str(), 1);
+        } else if (!switchedOn()) {
+            // Nothing says so yet: the session bus may, now or later.
+            return sessionBusThere() ? std::make_unique<WhenTheSessionSaysSo>(form) : nullptr;
+        }
+    }
+    return loadModule(form);
 }
 
 } // namespace platform

@@ -4,6 +4,10 @@
 #   run_with_bus.sh PROGRAM CLIENT [session]
 # With "session", the bus is not announced on the root window: the desktop's
 # switch is on (GNOME_ACCESSIBILITY=1) and the program asks the session bus.
+# With "status", nothing is announced but the session bus's accessibility
+# status (org.a11y.Status IsEnabled), as on a Wayland desktop; with
+# "status-later", that is turned on only once the window is open, as when a
+# user starts a screen reader then, and the program must not serve before.
 # Xvfb runs with -noreset: a reset would wipe the root-window property the
 # bus launcher announces the bus by. The client must succeed, and the
 # program end by itself with status 0.
@@ -28,12 +32,27 @@ export XDG_RUNTIME_DIR=$work
 inside() {
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   for _ in $(seq 100); do xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix && break; sleep 0.05; done
-  if [ "$mode" = session ]; then
-    xprop -root -remove AT_SPI_BUS
-    export GNOME_ACCESSIBILITY=1
-  fi
+  case "$mode" in
+    session)
+      xprop -root -remove AT_SPI_BUS
+      export GNOME_ACCESSIBILITY=1
+      ;;
+    status | status-later)
+      xprop -root -remove AT_SPI_BUS
+      set_status "$([ "$mode" = status ] && echo true || echo false)"
+      ;;
+  esac
   "$program" &
   program_pid=$!
+  if [ "$mode" = status-later ]; then
+    sleep 1.5 # the window painted, and the status watched
+    if /usr/bin/python3 -c "$served" 2>/dev/null; then
+      echo "the program serves before the status is on" >&2
+      kill "$program_pid"
+      exit 1
+    fi
+    set_status true
+  fi
   status=0
   /usr/bin/python3 "$client" || status=$?
   for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
@@ -45,6 +64,16 @@ inside() {
   wait "$program_pid" || { echo "the program ended with status $?" >&2; exit 1; }
   exit "$status"
 }
-export -f inside
-export program client mode work
+# The session's accessibility status, as Orca or the desktop's switch sets it.
+set_status() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+    "variant:boolean:$1" >/dev/null
+}
+# Exits 0 when the program is on the accessibility bus.
+served='
+import sys, pyatspi
+sys.exit(0 if any(a is not None and a.name == "lorventa" for a in pyatspi.Registry.getDesktop(0)) else 1)'
+export -f inside set_status
+export program client mode work served
 dbus-run-session -- bash -c inside 2> >(grep -v "Failed to set fd limit" >&2)
