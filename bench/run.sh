@@ -6,7 +6,8 @@
 # (Debian's fonts-noto-core, unpacked into a fontconfig set-up of the
 # bench's own, so that the machine is not changed); and once with an
 # accessibility bus running, where lorventa loads its screen-reader module;
-# and lorventa alone under kwin, a manager that tells its frame late. Then the picture's decode against libjpeg's own djpeg. Prints medians and
+# lorventa alone with a session bus whose accessibility status is off, then
+# on; and lorventa alone under kwin, a manager that tells its frame late. Then the picture's decode against libjpeg's own djpeg. Prints medians and
 # ratios.
 #   bash bench/run.sh            (ROUNDS=N to change the 12 rounds)
 set -euo pipefail
@@ -18,6 +19,7 @@ rounds=${ROUNDS:-12}
 out=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$out"' EXIT
 export LC_ALL=C.UTF-8
+unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR # the first sets run without any bus
 
 # A desktop's fonts, in a data and cache folder of the bench's own: fontconfig
 # reads $XDG_DATA_HOME/fonts and keeps its caches in $XDG_CACHE_HOME.
@@ -98,8 +100,21 @@ XDG_RUNTIME_DIR=$bus /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=$!
 for _ in $(seq 100); do xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix && break; sleep 0.05; done
 rounds bus
-kill "$launcher" "$(cat "$bus/pid")" 2>/dev/null || true
+# A Wayland desktop's way: nothing on the root window, the session bus's
+# accessibility status off (a desktop without a screen reader), then on.
 xprop -root -remove AT_SPI_BUS
+set_status() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+    "variant:boolean:$1" >/dev/null
+}
+for answer in false true; do
+  set_status "$answer"
+  for ((round = 1; round <= rounds; round++)); do
+    build/bench/paint_timer -- build/app/lorventa >>"$out/status-$answer-lorventa"
+  done
+done
+kill "$launcher" "$(cat "$bus/pid")" 2>/dev/null || true
 unset DBUS_SESSION_BUS_ADDRESS
 rm -rf "$bus"
 # Under kwin, which does not answer _NET_REQUEST_FRAME_EXTENTS: lorventa maps
@@ -125,6 +140,12 @@ echo
 report plain
 report desktop
 report bus
+for answer in false true; do
+  echo "lorventa with a session bus whose accessibility status is $answer:" \
+    "painted $(median "$out/status-$answer-lorventa" painted_ms) ms," \
+    "resident $(median "$out/status-$answer-lorventa" rss_kib) KiB median," \
+    "against $(median "$out/plain-lorventa" painted_ms) ms, $(median "$out/plain-lorventa" rss_kib) KiB without a bus"
+done
 if [ -s "$out/kwin-lorventa" ]; then
   echo "lorventa under kwin_x11 (no frame-extents request): mapped $(median "$out/kwin-lorventa" mapped_ms) ms," \
     "painted $(median "$out/kwin-lorventa" painted_ms) ms median, against $(median "$out/plain-lorventa" painted_ms) ms without a manager"

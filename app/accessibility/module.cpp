@@ -136,6 +136,13 @@ Module::Module(accessibility::AccessibleForm& form) : form_(form) {
         node->object = a11y::makeAccessible(*node);
     }
     atk_object_set_name(application_.object, "lorventa");
+    // Each answer is a member of the group of four, as a toolkit's radio
+    // buttons are: a screen reader says its place ("2 of 4") from this.
+    for (a11y::Node& answer : answers_) {
+        for (a11y::Node& member : answers_) {
+            atk_object_add_relationship(answer.object, ATK_RELATION_MEMBER_OF, member.object);
+        }
+    }
     for (a11y::Node* node : {&frame_, &label1_, &label2_, &group_, &button1_, &button2_,
                              &answers_[0], &answers_[1], &answers_[2], &answers_[3]}) {
         atk_object_set_parent(node->object, node->parent->object);

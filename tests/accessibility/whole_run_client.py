@@ -134,6 +134,12 @@ wait_for("Далее, disabled", lambda: button1.name == "Далее" and
 expect(all("showing" in states(a) and "checked" not in states(a) for a in answers),
        "four unchecked answers show")
 expect(answers[0].description == label1.name, "an answer's description is the statement")
+for answer in answers:
+    groups = [r for r in answer.getRelationSet()
+              if r.getRelationType() == pyatspi.RELATION_MEMBER_OF]
+    members = [groups[0].getTarget(i) for i in range(groups[0].getNTargets())] if groups else []
+    expect([m.name for m in members] == [a.name for a in answers],
+           "%s is one of the four answers" % answer.name)
 wait_for("the window's description: the statement with its number",
          lambda: frame.description == "Ворос №1. " + label1.name)
 
