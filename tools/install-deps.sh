@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-14-dev valgrind libjpeg-turbo-progs
   libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev at-spi2-core dbus x11-utils
   python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng xdotool
 )
 
 bash "$(dirname "$0")/install-packages.sh" "${packages[@]}"

@@ -342,7 +342,22 @@ void Module::update() {
     const FormState* before = last_.get();
     const bool wasActive = before != nullptr && before->active;
 
+    // The frame's description is what a user needs on arrival: the intro,
+    // then the statement with its number, then the verdict; a screen reader
+    // reads it with the window when the window gets the focus. It is set
+    // before the focus moves, so that it is there when that is said.
+    const std::string news = arrivalText(now);
+    const bool newsChanged = before == nullptr || news != arrivalText(*before);
+    const bool frameHeldFocus = before != nullptr && frame_.focused;
+    if (newsChanged) {
+        atk_object_set_description(frame_.object, news.c_str());
+    }
     report(frame_, now.window, before != nullptr ? &before->window : nullptr);
+    if (before != nullptr && newsChanged && frameHeldFocus && frame_.focused) {
+        // The form kept the focus: its focus is said again, for the news.
+        atk_object_notify_state_change(frame_.object, ATK_STATE_FOCUSED, FALSE);
+        atk_object_notify_state_change(frame_.object, ATK_STATE_FOCUSED, TRUE);
+    }
     report(label1_, now.label1, before != nullptr ? &before->label1 : nullptr);
     report(label2_, now.label2, before != nullptr ? &before->label2 : nullptr);
     report(group_, now.group, before != nullptr ? &before->group : nullptr);
@@ -358,18 +373,6 @@ void Module::update() {
     if (before == nullptr || statement != (before->group.showing ? before->label1.text : "")) {
         for (a11y::Node& answer : answers_) {
             atk_object_set_description(answer.object, statement.c_str());
-        }
-    }
-    // The frame's description is what a user needs on arrival: the intro,
-    // then the statement with its number, then the verdict; a screen reader
-    // reads it with the window. After an advance the focus is on the form
-    // itself, and its focus is said again, so that the news is read out.
-    const std::string news = arrivalText(now);
-    if (before == nullptr || news != arrivalText(*before)) {
-        atk_object_set_description(frame_.object, news.c_str());
-        if (before != nullptr && frame_.focused) {
-            atk_object_notify_state_change(frame_.object, ATK_STATE_FOCUSED, FALSE);
-            atk_object_notify_state_change(frame_.object, ATK_STATE_FOCUSED, TRUE);
         }
     }
 

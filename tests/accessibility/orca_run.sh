@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Orca itself takes the quiz by the keyboard alone, on a private X server
+# with an accessibility bus, as a blind user does; what it says is read from
+# its debug log ("SPEECH OUTPUT" lines). Speech goes through speech-dispatcher
+# and espeak-ng into ALSA's null device. Checks what is said on opening,
+# after Старт, in the answers (Enter there does nothing), after Orca's own
+# chord Insert+KP_Enter followed by Space, after Далее, after Результат and
+# at Orca's "where am I" there; Выход ends the program with status 0.
+#   orca_run.sh PROGRAM          (ORCA_LOG=FILE keeps Orca's debug log)
+# Orca is started without --replace, which would end every Orca of the user.
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+keep=${ORCA_LOG:-} # where to keep Orca's log, if anywhere
+cleanup() {
+  [ -z "$keep" ] || cp "$work/orca.log" "$keep" 2>/dev/null || true
+  kill "${xvfb_pid:-}" 2>/dev/null || true
+  pkill -f "speech-dispatcher.*$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME=$work XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME"
+printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'EOF'
+AudioOutputMethod "alsa"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+EOF
+
+exec 5< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null &
+  echo "pid $!")
+read -r _ xvfb_pid <&5
+read -r number <&5
+export DISPLAY=":$number"
+
+inside() {
+  log=$HOME/orca.log
+  mark=0
+  said() { grep -a "SPEECH OUTPUT" "$log" 2>/dev/null | tail -n +"$((mark + 1))" || true; }
+  # Waits for Orca to say something matching the pattern, after the last step.
+  hear() {
+    local what=$1 pattern=$2 tenths=${3:-100}
+    for _ in $(seq "$tenths"); do
+      if said | grep -aq -- "$pattern"; then
+        show "$what"
+        return 0
+      fi
+      sleep 0.1
+    done
+    echo "orca run: $what: Orca did not say '$pattern'; it said:" >&2
+    said >&2
+    exit 1
+  }
+  show() { echo "$1: $(said | sed "s/.*SPEECH OUTPUT: //; s/{'established.*//" | tr '\n' ' ')"; }
+  never() { # Orca said nothing matching since the last step
+    if said | grep -aq -- "$2"; then
+      echo "orca run: $1: Orca said '$2':" >&2
+      said >&2
+      exit 1
+    fi
+  }
+  step() { # as a user does: once Orca has finished speaking
+    sleep 1.5
+    mark=$(grep -ac "SPEECH OUTPUT" "$log" 2>/dev/null || echo 0)
+    xdotool key --delay 60 "$@"
+  }
+
+  /usr/libexec/at-spi-bus-launcher --launch-immediately &
+  for _ in $(seq 100); do xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix && break; sleep 0.05; done
+  /usr/bin/python3 "$here/orca_flushed_log.py" --debug-file="$log" >/dev/null 2>&1 &
+  orca_pid=$!
+  hear "Orca" "Screen reader on" 300
+  "$program" &
+  program_pid=$!
+  xdotool mousemove 600 400 # no window manager: keys go to the window under the pointer
+
+  hear "On opening" "Чтобы узнать свой психологический возраст"
+  step Return
+  hear "After Старт" "Ворос №1\."
+  step Tab
+  hear "In the answers" "not selected radio button"
+  step Return
+  sleep 1
+  show "Enter in the answers"
+  never "Enter in the answers" "частично"
+  step Insert+KP_Enter
+  sleep 1.5
+  show "Insert+KP_Enter"
+  step space
+  hear "Space after Insert+KP_Enter" "SPEECH OUTPUT: 'selected'"
+  never "Space after Insert+KP_Enter" "General page"
+  step Tab
+  hear "Tab to Далее" "Далее"
+  step Return
+  hear "After Далее" "Ворос №2\."
+  for _ in $(seq 2 24); do
+    mark=$(grep -ac "SPEECH OUTPUT" "$log")
+    xdotool key --delay 40 Tab space Tab Return
+  done
+  hear "Statement 25" "Ворос №25\."
+  step Tab space Tab
+  hear "Tab to Результат" "Результат"
+  step Return
+  hear "After Результат" "'Вы "
+  step KP_Enter # Orca's "where am I"
+  hear "Where am I, at the verdict" "Вы "
+  step Tab Tab Return
+  sleep 1
+  if kill -0 "$program_pid" 2>/dev/null; then
+    echo "orca run: Выход did not end the program" >&2
+    exit 1
+  fi
+  wait "$program_pid" || { echo "orca run: the program ended with status $?" >&2; exit 1; }
+  kill "$orca_pid" 2>/dev/null || true
+}
+export -f inside
+export program here
+dbus-run-session -- bash -c inside 2> >(grep -v "fd limit\|dbus-daemon\|SpiRegistry" >&2)
