@@ -77,10 +77,12 @@ std::filesystem::path modulePath(const char* name) {
     return (folder / LORVENTA_ACCESSIBILITY_DIR / name).lexically_normal();
 }
 
-void* openModule(const char* name) {
+// Says why where the module was wanted; a watch that cannot be loaded
+// (a build without screen-reader support) is not worth a word.
+void* openModule(const char* name, bool wanted = true) {
     const auto path = modulePath(name);
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
+    if (library == nullptr && wanted) {
         std::fprintf(stderr, "lorventa: warning: screen-reader support is not available: %s\n",
                      dlerror());
     }
@@ -159,7 +161,7 @@ class WhenTheSessionSaysSo : public ScreenReaderSupport {
     }
 
     void startWatching() {
-        void* library = openModule(LORVENTA_STATUS_MODULE);
+        void* library = openModule(LORVENTA_STATUS_MODULE, false);
         if (library == nullptr) {
             return;
         }
