@@ -104,6 +104,7 @@ FormMetrics formMetricsFor(double density) {
         m.scale = designHeight > 0 ? static_cast<double>(fl_height()) / designHeight : 1.0;
     }
     m.label2FontSize = static_cast<int>(std::lround(DesignFontSize * m.scale));
+    Fl::set_font(m.boldFont, fonts::boldAt(face, m.label2FontSize));
     m.densityFontSize = m.fontSize;
     // A stand-in face may be wider than the layout's: the text gets smaller
     // (the controls keep the density's scale) until it fits. The layout's own

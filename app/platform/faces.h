@@ -26,4 +26,10 @@ void prepare();
 // (nullptr: any) is installed.
 bool installed(const char* family, const char* language);
 
+// The bold face (as FLTK names it) to draw the question number in at the
+// given pixel size: the face's own where the system draws it bold at that
+// size with the "№" sign, else a scalable face of the same look. A bitmap
+// face ("MS Sans Serif") has bold only at a few sizes.
+const char* boldAt(const Face& face, int pixelSize);
+
 } // namespace fonts

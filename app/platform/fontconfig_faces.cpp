@@ -115,6 +115,11 @@ bool installed(const char* family, const char* language) {
     return installed(nullptr, family, language);
 }
 
+// fontconfig's faces here are scalable, or stood in for by scalable ones.
+const char* boldAt(const Face& face, int) {
+    return face.bold;
+}
+
 void prepare() {
     if (FcConfig* config = leanConfiguration()) {
         FcConfigSetCurrent(config); // holds its own reference

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace fonts {
@@ -39,6 +42,94 @@ bool installed(const char* family, const char* language) {
         reinterpret_cast<LPARAM>(&found), 0);
     ReleaseDC(nullptr, screen);
     return found;
+}
+
+namespace {
+
+// The pixels GDI inks for the question number in the family at the pixel
+// size (the em, as FLTK asks for it); 0 where it is not drawn as that family
+// or lacks one of its letters (a stand-in would be drawn).
+int counterInk(const char* family, int pixelSize, bool bold) {
+    HFONT font = CreateFontA(-pixelSize, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             NONANTIALIASED_QUALITY, DEFAULT_PITCH, family);
+    if (font == nullptr) {
+        return 0;
+    }
+    constexpr int W = 256;
+    constexpr int H = 64;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), W, -H, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    int inked = 0;
+    if (dc != nullptr && bitmap != nullptr) {
+        const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+        const HGDIOBJ oldFont = SelectObject(dc, font);
+        const wchar_t counter[] = L"\x0412\x043e\x0440\x043e\x0441 \x2116"; // Ворос №
+        constexpr int length = static_cast<int>(std::size(counter)) - 1;
+        WORD glyphs[length] = {};
+        GetGlyphIndicesW(dc, counter, length, glyphs, GGI_MARK_NONEXISTING_GLYPHS);
+        char drawnFamily[LF_FACESIZE] = {};
+        GetTextFaceA(dc, LF_FACESIZE, drawnFamily);
+        if (std::strcmp(drawnFamily, family) == 0 &&
+            std::none_of(std::begin(glyphs), std::end(glyphs),
+                         [](WORD g) { return g == 0xffff; })) {
+            RECT all{0, 0, W, H};
+            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, RGB(0, 0, 0));
+            TextOutW(dc, 2, 2, counter, length);
+            GdiFlush();
+            const auto* pixel = static_cast<const unsigned*>(bits);
+            for (int i = 0; i < W * H; ++i) {
+                inked += (pixel[i] & 0xffffffu) != 0xffffffu ? 1 : 0;
+            }
+        }
+        SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+    }
+    if (bitmap != nullptr) {
+        DeleteObject(bitmap);
+    }
+    if (dc != nullptr) {
+        DeleteDC(dc);
+    }
+    DeleteObject(font);
+    return inked;
+}
+
+// Whether Windows draws the family visibly bold at the pixel size, as
+// itself, with every letter: a bitmap face without the size is drawn at a
+// size it has or as another face, and some faces' Cyrillic letters are not
+// bold at every size.
+bool drawsBold(const char* family, int pixelSize) {
+    const int plain = counterInk(family, pixelSize, false);
+    const int bold = counterInk(family, pixelSize, true);
+    return plain > 0 && bold * 100 >= plain * 115;
+}
+
+} // namespace
+
+const char* boldAt(const Face& face, int pixelSize) {
+    if (drawsBold(face.family, pixelSize)) {
+        return face.bold;
+    }
+    // Scalable faces of the same look, with Cyrillic bold letters: Tahoma
+    // and Arial on Windows, Liberation Sans where Wine stands in for them
+    // (Wine's Tahoma draws its Cyrillic letters bold only at small sizes).
+    static constexpr Face standIns[] = {
+        {"Tahoma", " Tahoma", "BTahoma"},
+        {"Arial", " Arial", "BArial"},
+        {"Liberation Sans", " Liberation Sans", "BLiberation Sans"},
+    };
+    for (const Face& standIn : standIns) {
+        if (drawsBold(standIn.family, pixelSize)) {
+            return standIn.bold;
+        }
+    }
+    return face.bold;
 }
 
 } // namespace fonts
