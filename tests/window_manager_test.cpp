@@ -132,10 +132,20 @@ class UnderWindowManager : public ::testing::TestWithParam<Case> {
             window = xscreen::findWindowByClass(display, "lorventa");
         }
         ASSERT_NE(window, 0u) << "the window did not appear";
-        for (int i = 0; i < 300 && property(window, "_NET_FRAME_EXTENTS").size() < 4; ++i) {
+        // Taken in and shown by the manager: its frame set and the window
+        // in the normal state (a slow program, as under the sanitizers,
+        // may still be on its way there).
+        for (int i = 0; i < 500 && (property(window, "_NET_FRAME_EXTENTS").size() < 4 ||
+                                    !inState(NormalState));
+             ++i) {
             std::this_thread::sleep_for(10ms);
         }
         std::this_thread::sleep_for(300ms);
+    }
+
+    bool inState(long state) {
+        const auto wmState = property(window, "WM_STATE");
+        return !wmState.empty() && wmState[0] == state;
     }
 
     void TearDown() override {
@@ -328,10 +338,9 @@ TEST_P(UnderWindowManager, MinimiseAndCloseWork) {
     XIconifyWindow(display, window, DefaultScreen(display));
     XFlush(display);
     bool iconic = false;
-    for (int i = 0; i < 200 && !iconic; ++i) {
+    for (int i = 0; i < 300 && !iconic; ++i) {
         std::this_thread::sleep_for(10ms);
-        const auto state = property(window, "WM_STATE");
-        iconic = !state.empty() && state[0] == IconicState;
+        iconic = inState(IconicState);
     }
     EXPECT_TRUE(iconic) << "the window is minimised";
     XMapWindow(display, window); // back, as from the taskbar
