@@ -4,8 +4,9 @@ class Fl_Window;
 
 // Asks the window manager for a frame with a menu and minimise but no
 // maximise, while the window stays resizable. Call once the window is shown
-// and after each resize; it changes nothing when the request already stands
-// (a window manager may answer every rewrite with a new configure).
+// (FLTK rewrites no such hint of a resizable window after that); it changes
+// nothing when the request already stands, since a window manager may
+// answer every rewrite with a new configure.
 void requestNoMaximise(Fl_Window& window);
 
 // While it lives, takes back at once a maximised state that a window manager

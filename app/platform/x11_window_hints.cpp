@@ -70,15 +70,6 @@ std::array<long, 5> noMaximiseMotifHints() {
     };
 }
 
-void writeNoMaximiseHints(Display* display, Window window) {
-    const Atom motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    const std::array<long, 5> motif = noMaximiseMotifHints();
-    XChangeProperty(display, window, motifHints, motifHints, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(motif.data()),
-                    static_cast<int>(motif.size()));
-    XFlush(display);
-}
-
 // A property of 32-bit items (longs, as Xlib hands them out).
 std::vector<long> longs(Display* display, Window window, Atom property) {
     Atom type = None;
@@ -157,9 +148,12 @@ void requestNoMaximise(Fl_Window& window) {
     const std::array<long, 5> motif = noMaximiseMotifHints();
     const auto current = longs(display, fl_xid(&window), motifHints);
     if (std::equal(current.begin(), current.end(), motif.begin(), motif.end())) {
-        return; // xfwm4 answers each rewrite with a configure, which would come back here
+        return; // xfwm4 answers each rewrite with a configure
     }
-    writeNoMaximiseHints(display, fl_xid(&window));
+    XChangeProperty(display, fl_xid(&window), motifHints, motifHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motif.data()),
+                    static_cast<int>(motif.size()));
+    XFlush(display);
 }
 
 namespace {
