@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 // What the window tells a screen reader, and what a screen reader may do in
@@ -33,6 +34,50 @@ struct FormState {
     ControlState button2;
 };
 
+// The form's parts, in the order of the tree a screen reader is shown.
+enum class Part {
+    form,
+    label1,
+    label2,
+    group,
+    answer1,
+    answer2,
+    answer3,
+    answer4,
+    button1,
+    button2
+};
+inline constexpr int PartCount = 10;
+
+inline const ControlState& stateOf(const FormState& state, Part part) {
+    switch (part) {
+    case Part::form:
+        return state.window;
+    case Part::label1:
+        return state.label1;
+    case Part::label2:
+        return state.label2;
+    case Part::group:
+        return state.group;
+    case Part::button1:
+        return state.button1;
+    case Part::button2:
+        return state.button2;
+    default:
+        return state
+            .answers[static_cast<std::size_t>(part) - static_cast<std::size_t>(Part::answer1)];
+    }
+}
+
+// The text a user needs on arriving at the window: the statement with its
+// number while one shows, else the text on screen (the intro, the verdict).
+inline std::string arrivalText(const FormState& state) {
+    if (state.label2.showing) {
+        return state.label2.text + ". " + state.label1.text;
+    }
+    return state.label1.showing ? state.label1.text : std::string();
+}
+
 // The window, as the module sees it. Calls come from the FLTK thread, never
 // from inside a call of the accessibility bus.
 class AccessibleForm {
@@ -42,6 +87,9 @@ class AccessibleForm {
     // As a mouse click on the control does: nothing when it is disabled or hidden.
     virtual void clickButton(int number) = 0; // 1 or 2
     virtual void chooseAnswer(int item) = 0;  // 0 to 3
+    // As a click on the control does for the focus; the form itself takes it
+    // too. Nothing for a label, or a control hidden or disabled.
+    virtual void focusOn(Part part) = 0;
 };
 
 // The module's entry points, looked up by these names once it is loaded.

@@ -80,3 +80,32 @@ void FormAccessibility::chooseAnswer(int item) {
         form_.RadioGroup1->userSelected(item); // the delivery refuses a hidden group
     }
 }
+
+void FormAccessibility::focusOn(accessibility::Part part) {
+    using accessibility::Part;
+    Fl_Widget* widget = nullptr;
+    switch (part) {
+    case Part::form:
+        if (form_.shown()) {
+            Fl::focus(&form_);
+        }
+        return;
+    case Part::button1:
+        widget = form_.Button1;
+        break;
+    case Part::button2:
+        widget = form_.Button2;
+        break;
+    case Part::answer1:
+    case Part::answer2:
+    case Part::answer3:
+    case Part::answer4:
+        widget = form_.RadioGroup1->item(static_cast<int>(part) - static_cast<int>(Part::answer1));
+        break;
+    default:
+        return; // labels and the group's frame take no focus
+    }
+    if (widget->visible_r() && widget->active_r()) {
+        widget->take_focus();
+    }
+}

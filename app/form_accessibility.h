@@ -14,6 +14,7 @@ class FormAccessibility : public accessibility::AccessibleForm {
     accessibility::FormState state() const override;
     void clickButton(int number) override;
     void chooseAnswer(int item) override;
+    void focusOn(accessibility::Part part) override;
 
   private:
     TForm1& form_;

@@ -3,6 +3,8 @@
 // (Wine) where the window is and what it is like. Wine runs in a virtual
 // desktop the size of the screen, so that it draws the frame itself, as
 // Windows does.
+#include "quiz/quiz_flow.h"
+#include "quiz/score_keeper.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
 
@@ -431,6 +433,84 @@ TEST_F(WindowsProgram, HigherDensityScalesTheContentInsideTheSameWindow) {
     EXPECT_EQ(window("client", 3), 233);
     EXPECT_TRUE(scrollBarsShown());
     EXPECT_GE(textSpan() * 100, span96 * 115) << span96;
+}
+
+// What the screen reader's client prints of a text: line breaks as \\n.
+std::string printed(const std::string& caption) {
+    std::string out;
+    for (const char c : caption) {
+        out += c == '\r' || c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return out;
+}
+
+// A screen reader in another process (Active Accessibility, as NVDA and
+// JAWS read it) takes the whole quiz by default actions alone, choosing
+// item (n - 1) mod 4 for statement n, and hears each change as a WinEvent.
+TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
+    start(96);
+    const Probe before = Probe::ask(server.display());
+    EXPECT_EQ(before("oleacc"), 0) << "nothing of screen-reader support loaded without a client";
+
+    // Lines end as Windows ends them; texts show their own breaks escaped.
+    std::string print = runWine({"wine", LORVENTA_MSAA_CLIENT}, server.display());
+    std::erase(print, '\r');
+    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_EQ(print.find("failed:"), std::string::npos) << print;
+    EXPECT_NE(print.find("done 0"), std::string::npos) << print;
+    auto shows = [&print](const std::string& line) {
+        EXPECT_NE(print.find(line), std::string::npos) << "missing: " << line;
+    };
+
+    quiz::ScoreKeeper score;
+    quiz::QuizFlow flow(score);
+    flow.FormActivate();
+    const std::string intro = printed(flow.controls().Label1.Caption);
+    ASSERT_FALSE(intro.empty());
+    flow.Button1Click();
+    for (int n = 1; n <= 25; ++n) {
+        flow.setItemIndex((n - 1) % 4);
+        flow.RadioGroup1Click();
+        flow.Button1Click();
+    }
+    const std::string verdict = printed(flow.controls().Label1.Caption);
+
+    // The intro: the tree, in the client area's own coordinates.
+    shows("tree intro\nclient \"Лорвента\" focusable at 0,0 333x233 action \"\" description \"" +
+          intro + "\"\n  text \"");
+    shows("  text \"Label2\" invisible,readonly");
+    shows("  grouping \"Вариант ответа\" invisible at ");
+    shows("    radiobutton \"полностью согласен (на)\" invisible at ");
+    shows("  pushbutton \"Старт\" focusable,focused at 240,152 ");
+    shows("  pushbutton \"Выход\" focusable at 240,184 ");
+    shows("hit pushbutton \"Старт\"");
+    shows("next after label1 text");
+    shows("focus pushbutton \"Старт\"");
+    shows("child 6 invalid");
+
+    // The first statement, and what was heard on the way there.
+    shows("client \"Лорвента\" focusable,focused at 0,0 333x233 action \"\" description \"Ворос "
+          "№1. У меня хорошее чувство юмора.\"");
+    shows("    radiobutton \"полностью согласен (на)\" focusable at ");
+    shows(" action \"Check\" description \"У меня хорошее чувство юмора.\"");
+    shows("  pushbutton \"Далее\" unavailable at 240,152 ");
+    shows("event show grouping \"Вариант ответа\"");
+    shows("event name text \"Ворос №1\"");
+    shows("event name pushbutton \"Далее\"");
+    shows("event description client \"Лорвента\"");
+    shows("event focus client \"Лорвента\"");
+    // Choosing the first answer, then Далее.
+    shows("events after statement 1\nevent state radiobutton \"полностью согласен (на)\"");
+    shows("event name text \"Ворос №2\"");
+
+    // The verdict, the way back to the intro, and the objects after the end.
+    shows("tree verdict\nclient \"Лорвента\" focusable,focused at 0,0 333x233 action \"\" "
+          "description \"" +
+          verdict + "\"");
+    shows("  pushbutton \"Сначала\" focusable");
+    shows("event hide grouping \"Вариант ответа\"");
+    shows("after restart \"Ворос №1. У меня хорошее чувство юмора.\" \"Далее\"");
+    shows("after exit refused");
 }
 
 } // namespace

@@ -27,14 +27,7 @@ namespace {
 using accessibility::ControlState;
 using accessibility::FormState;
 
-// The text a user needs on arriving at the window: the statement with its
-// number while one shows, else the text on screen (the intro, the verdict).
-std::string arrivalText(const FormState& state) {
-    if (state.label2.showing) {
-        return state.label2.text + ". " + state.label1.text;
-    }
-    return state.label1.showing ? state.label1.text : std::string();
-}
+using accessibility::arrivalText;
 
 class Module;
 

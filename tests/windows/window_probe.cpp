@@ -1,7 +1,10 @@
 // Tells what Windows knows of the program's window, for the tests that drive
 // the Windows program from outside (under Wine, through the X server): one
 // line of "name value" pairs, or "none" with status 1 when there is no window.
+// windows.h first: the others need its types.
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <cstdio>
 #include <string>
@@ -28,6 +31,28 @@ POINT titleBarPart(HWND window, const RECT& outer, LRESULT part) {
     return {0, 0};
 }
 
+// Whether the window's process has loaded a library, by its file name.
+bool loadedBy(HWND window, const wchar_t* library) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (process == nullptr) {
+        return false;
+    }
+    HMODULE modules[512];
+    DWORD size = 0;
+    bool found = false;
+    if (K32EnumProcessModules(process, modules, sizeof modules, &size)) {
+        for (DWORD i = 0; i < size / sizeof(HMODULE) && !found; ++i) {
+            wchar_t name[MAX_PATH];
+            found = K32GetModuleBaseNameW(process, modules[i], name, MAX_PATH) != 0 &&
+                    lstrcmpiW(name, library) == 0;
+        }
+    }
+    CloseHandle(process);
+    return found;
+}
+
 } // namespace
 
 int main() {
@@ -50,13 +75,13 @@ int main() {
     ReleaseDC(nullptr, screen);
     const POINT close = titleBarPart(window, outer, HTCLOSE);
     std::printf("outer %ld %ld %ld %ld client %ld %ld %ld %ld maximisebox %d minimisebox %d "
-                "sizebox %d iconic %d zoomed %d active %d dpi %d close %ld %ld "
+                "sizebox %d iconic %d zoomed %d active %d dpi %d close %ld %ld oleacc %d "
                 "title %s\n",
                 outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, origin.x,
                 origin.y, client.right, client.bottom, (style & WS_MAXIMIZEBOX) != 0 ? 1 : 0,
                 (style & WS_MINIMIZEBOX) != 0 ? 1 : 0, (style & WS_THICKFRAME) != 0 ? 1 : 0,
                 IsIconic(window) ? 1 : 0, IsZoomed(window) ? 1 : 0,
                 GetForegroundWindow() == window ? 1 : 0, dpi, close.x, close.y,
-                utf8(title).c_str());
+                loadedBy(window, L"oleacc.dll") ? 1 : 0, utf8(title).c_str());
     return 0;
 }

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app/accessibility/ole_calls.h"
+#include "app/accessible_form.h"
+
+// windows.h first: the others need its types.
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace accessibility::msaa {
+
+class Node;
+
+// What every object of the tree shares with the server. A screen reader may
+// hold objects after the window is gone: form is null then, and every call
+// answers CO_E_OBJNOTCONNECTED.
+struct Link {
+    AccessibleForm* form = nullptr;
+    HWND window = nullptr;
+    OleCalls ole;
+    std::array<Node*, PartCount> nodes{}; // the tree, kept alive by the server
+    // Runs an action asked for by a screen reader later, from the loop.
+    std::function<void(std::function<void()>)> later;
+};
+
+// Owns one reference to a COM object.
+template <typename Object> class ComRef {
+  public:
+    ComRef() = default;
+    explicit ComRef(Object* adopted) : object_(adopted) {}
+    ~ComRef() { reset(); }
+    ComRef(ComRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    ComRef& operator=(ComRef&& other) noexcept {
+        if (this != &other) {
+            reset();
+            object_ = std::exchange(other.object_, nullptr);
+        }
+        return *this;
+    }
+    ComRef(const ComRef&) = delete;
+    ComRef& operator=(const ComRef&) = delete;
+
+    Object* get() const { return object_; }
+    Object* operator->() const { return object_; }
+    void reset() {
+        if (object_ != nullptr) {
+            std::exchange(object_, nullptr)->Release();
+        }
+    }
+
+  private:
+    Object* object_ = nullptr;
+};
+
+// One part of the form as an Active Accessibility object: the client area
+// (the form), a label, the answer group, an answer or a button. Children are
+// objects of their own, reached by their position under their parent; the
+// form also gives any part by its event id, as events name them.
+class Node final : public IAccessible {
+  public:
+    static ComRef<Node> create(std::shared_ptr<Link> link, Part part);
+
+    // The child id that WinEvents give for this part, relative to the form.
+    static LONG eventId(Part part);
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID type, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // IDispatch: screen readers call IAccessible directly; no type library.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override;
+
+    // IAccessible
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override;
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override;
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override;
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override;
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override;
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override;
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override;
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override;
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override;
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override;
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focused) override;
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selected) override;
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override;
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
+                                          VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override;
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* found) override;
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override;
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
+
+  private:
+    Node(std::shared_ptr<Link> link, Part part) : link_(std::move(link)), part_(part) {}
+    ~Node() = default;
+
+    // The part a call is about: this one (CHILDID_SELF), a child by its
+    // position, or, asked of the form, any part by its event id.
+    HRESULT resolve(const VARIANT& child, Node*& node);
+    Node* node(Part part) const { return link_->nodes[static_cast<std::size_t>(part)]; }
+    HRESULT text(const VARIANT& child, BSTR* out, std::string (Node::*of)(const FormState&) const);
+    std::string name(const FormState& state) const;
+    std::string description(const FormState& state) const;
+    std::string defaultAction(const FormState& state) const;
+    LONG stateBits(const FormState& state) const;
+    Node* hit(const FormState& state, long x, long y);
+    void giveObject(Node* node, VARIANT* out);
+
+    std::shared_ptr<Link> link_;
+    Part part_;
+    LONG references_ = 1;
+};
+
+} // namespace accessibility::msaa

@@ -1,0 +1,408 @@
+// A screen reader's view of the running program, from another process, as
+// NVDA or JAWS get it: the window's client object through Active
+// Accessibility, and WinEvents from a hook out of context. It prints the
+// tree, drives a whole run by default actions alone, and prints what it saw;
+// the test on the Linux side checks the print. "failed: ..." lines mark what
+// went wrong on the way. Answers are chosen in turn: item (n - 1) mod 4 for
+// statement n.
+// windows.h first: the others need its types.
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string utf8(const wchar_t* text, int length = -1) {
+    if (text == nullptr) {
+        return {};
+    }
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
+    if (length == -1 && !out.empty()) {
+        out.pop_back();
+    }
+    return out;
+}
+
+// Line breaks shown, so that each printed object stays on one line.
+std::string shown(std::string text) {
+    std::string out;
+    for (const char c : text) {
+        out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return out;
+}
+
+int failures = 0;
+
+void fail(const std::string& what) {
+    std::printf("failed: %s\n", what.c_str());
+    ++failures;
+}
+
+VARIANT self() {
+    VARIANT v;
+    v.vt = VT_I4;
+    v.lVal = CHILDID_SELF;
+    return v;
+}
+
+VARIANT childNumber(long n) {
+    VARIANT v;
+    v.vt = VT_I4;
+    v.lVal = n;
+    return v;
+}
+
+struct Object {
+    IAccessible* accessible = nullptr;
+    Object() = default;
+    explicit Object(IAccessible* adopted) : accessible(adopted) {}
+    Object(const Object& other) : accessible(other.accessible) {
+        if (accessible != nullptr) {
+            accessible->AddRef();
+        }
+    }
+    Object& operator=(Object other) {
+        std::swap(accessible, other.accessible);
+        return *this;
+    }
+    ~Object() {
+        if (accessible != nullptr) {
+            accessible->Release();
+        }
+    }
+    explicit operator bool() const { return accessible != nullptr; }
+
+    std::string text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) const {
+        BSTR value = nullptr;
+        std::string out;
+        if ((accessible->*get)(self(), &value) == S_OK) {
+            out = utf8(value, static_cast<int>(SysStringLen(value)));
+        }
+        SysFreeString(value);
+        return out;
+    }
+    std::string name() const { return text(&IAccessible::get_accName); }
+    std::string description() const { return text(&IAccessible::get_accDescription); }
+    std::string action() const { return text(&IAccessible::get_accDefaultAction); }
+    long number(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) const {
+        VARIANT value;
+        VariantInit(&value);
+        const HRESULT result = (accessible->*get)(self(), &value);
+        return result == S_OK && value.vt == VT_I4 ? value.lVal : -1;
+    }
+    long role() const { return number(&IAccessible::get_accRole); }
+    long state() const { return number(&IAccessible::get_accState); }
+    long childCount() const {
+        long count = -1;
+        accessible->get_accChildCount(&count);
+        return count;
+    }
+    Object child(long position) const {
+        IDispatch* dispatch = nullptr;
+        if (accessible->get_accChild(childNumber(position), &dispatch) != S_OK ||
+            dispatch == nullptr) {
+            return {};
+        }
+        return fromDispatch(dispatch);
+    }
+    static Object fromDispatch(IDispatch* dispatch) {
+        IAccessible* found = nullptr;
+        dispatch->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&found));
+        dispatch->Release();
+        return Object(found);
+    }
+    // An object given as a VARIANT: itself for CHILDID_SELF, else the object.
+    Object from(VARIANT& value) const {
+        if (value.vt == VT_I4 && value.lVal == CHILDID_SELF) {
+            return *this;
+        }
+        if (value.vt == VT_DISPATCH && value.pdispVal != nullptr) {
+            return fromDispatch(value.pdispVal);
+        }
+        return {};
+    }
+    RECT location() const {
+        long x = 0, y = 0, w = 0, h = 0;
+        accessible->accLocation(&x, &y, &w, &h, self());
+        return {x, y, x + w, y + h};
+    }
+    bool press() const { return accessible->accDoDefaultAction(self()) == S_OK; }
+};
+
+std::string roleName(long role) {
+    switch (role) {
+    case ROLE_SYSTEM_CLIENT:
+        return "client";
+    case ROLE_SYSTEM_STATICTEXT:
+        return "text";
+    case ROLE_SYSTEM_GROUPING:
+        return "grouping";
+    case ROLE_SYSTEM_RADIOBUTTON:
+        return "radiobutton";
+    case ROLE_SYSTEM_PUSHBUTTON:
+        return "pushbutton";
+    default:
+        return "role" + std::to_string(role);
+    }
+}
+
+std::string stateNames(long state) {
+    std::string out;
+    const std::pair<long, const char*> names[] = {
+        {STATE_SYSTEM_INVISIBLE, "invisible"}, {STATE_SYSTEM_UNAVAILABLE, "unavailable"},
+        {STATE_SYSTEM_FOCUSABLE, "focusable"}, {STATE_SYSTEM_FOCUSED, "focused"},
+        {STATE_SYSTEM_CHECKED, "checked"},     {STATE_SYSTEM_READONLY, "readonly"}};
+    for (const auto& [bit, name] : names) {
+        if ((state & bit) != 0) {
+            out += out.empty() ? "" : ",";
+            out += name;
+        }
+    }
+    return out.empty() ? "-" : out;
+}
+
+// One line per object: role, name, states, place relative to the client
+// area's origin, default action, description.
+void print(const Object& object, POINT origin, int depth) {
+    const RECT at = object.location();
+    std::printf("%*s%s \"%s\" %s at %ld,%ld %ldx%ld action \"%s\" description \"%s\"\n", depth * 2,
+                "", roleName(object.role()).c_str(), shown(object.name()).c_str(),
+                stateNames(object.state()).c_str(), at.left - origin.x, at.top - origin.y,
+                at.right - at.left, at.bottom - at.top, object.action().c_str(),
+                shown(object.description()).c_str());
+    for (long i = 1; i <= object.childCount(); ++i) {
+        print(object.child(i), origin, depth + 1);
+    }
+}
+
+// WinEvents, as a hook out of context delivers them; resolved afterwards
+// through AccessibleObjectFromEvent, as a screen reader resolves them.
+struct Event {
+    DWORD type;
+    HWND window;
+    LONG object;
+    LONG child;
+};
+std::vector<Event> events;
+HWND watched = nullptr;
+
+void CALLBACK onEvent(HWINEVENTHOOK, DWORD type, HWND window, LONG object, LONG child, DWORD,
+                      DWORD) {
+    if (window == watched && object == OBJID_CLIENT) {
+        events.push_back({type, window, object, child});
+    }
+}
+
+std::string eventName(DWORD type) {
+    switch (type) {
+    case EVENT_OBJECT_FOCUS:
+        return "focus";
+    case EVENT_OBJECT_NAMECHANGE:
+        return "name";
+    case EVENT_OBJECT_STATECHANGE:
+        return "state";
+    case EVENT_OBJECT_SHOW:
+        return "show";
+    case EVENT_OBJECT_HIDE:
+        return "hide";
+    case EVENT_OBJECT_DESCRIPTIONCHANGE:
+        return "description";
+    default:
+        return "event" + std::to_string(type);
+    }
+}
+
+void printEvents() {
+    for (const Event& event : events) {
+        IAccessible* found = nullptr;
+        VARIANT child;
+        VariantInit(&child);
+        const HRESULT result =
+            AccessibleObjectFromEvent(event.window, static_cast<DWORD>(event.object),
+                                      static_cast<DWORD>(event.child), &found, &child);
+        if (result != S_OK || found == nullptr) {
+            fail("event " + eventName(event.type) + " " + std::to_string(event.child) +
+                 " does not resolve");
+            continue;
+        }
+        Object object(found);
+        if (child.vt == VT_I4 && child.lVal != CHILDID_SELF) {
+            fail("event resolves to a child id, not an object");
+            continue;
+        }
+        std::printf("event %s %s \"%s\" %s\n", eventName(event.type).c_str(),
+                    roleName(object.role()).c_str(), shown(object.name()).c_str(),
+                    stateNames(object.state()).c_str());
+    }
+    events.clear();
+}
+
+// Lets messages (WinEvents, COM) through until the condition holds.
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds patience = 10000ms) {
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    while (true) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+        if (condition()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
+
+void settle(std::chrono::milliseconds time) {
+    waitUntil([] { return false; }, time);
+}
+
+} // namespace
+
+int main() {
+    CoInitialize(nullptr);
+    waitUntil([] { return (watched = FindWindowW(nullptr, L"Лорвента")) != nullptr; }, 30000ms);
+    if (watched == nullptr) {
+        std::puts("failed: no window");
+        return 1;
+    }
+    DWORD process = 0;
+    GetWindowThreadProcessId(watched, &process);
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_END, nullptr,
+                                               onEvent, process, 0, WINEVENT_OUTOFCONTEXT);
+
+    IAccessible* clientObject = nullptr;
+    if (AccessibleObjectFromWindow(watched, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                   reinterpret_cast<void**>(&clientObject)) != S_OK) {
+        std::puts("failed: no client object");
+        return 1;
+    }
+    const Object client(clientObject);
+    POINT origin{0, 0};
+    ClientToScreen(watched, &origin);
+    std::printf("origin %ld %ld\n", origin.x, origin.y);
+    std::puts("tree intro");
+    print(client, origin, 0);
+
+    const Object label1 = client.child(1);
+    const Object label2 = client.child(2);
+    const Object group = client.child(3);
+    const Object button1 = client.child(4);
+    const Object button2 = client.child(5);
+    if (!label1 || !label2 || !group || !button1 || !button2 || !group.child(4)) {
+        std::puts("failed: the tree is not whole");
+        return 1;
+    }
+
+    // Where a screen reader's mouse tracking goes: a point inside Старт's
+    // top-left corner (the window may show only part of the button).
+    const RECT startAt = button1.location();
+    VARIANT hit;
+    VariantInit(&hit);
+    client.accessible->accHitTest(startAt.left + 4, startAt.top + 4, &hit);
+    const Object hitObject = client.from(hit);
+    std::printf("hit %s \"%s\"\n", hitObject ? roleName(hitObject.role()).c_str() : "none",
+                hitObject ? hitObject.name().c_str() : "");
+    VARIANT next;
+    VariantInit(&next);
+    client.accessible->accNavigate(NAVDIR_NEXT, childNumber(1), &next);
+    const Object afterLabel1 = client.from(next);
+    std::printf("next after label1 %s\n",
+                afterLabel1 ? roleName(afterLabel1.role()).c_str() : "none");
+    VARIANT focus;
+    VariantInit(&focus);
+    client.accessible->get_accFocus(&focus);
+    const Object focused = client.from(focus);
+    std::printf("focus %s \"%s\"\n", focused ? roleName(focused.role()).c_str() : "none",
+                focused ? focused.name().c_str() : "");
+    IDispatch* none = nullptr;
+    std::printf("child 6 %s\n",
+                client.accessible->get_accChild(childNumber(6), &none) == E_INVALIDARG ? "invalid"
+                                                                                       : "given");
+
+    // Старт, then the statements.
+    button1.press();
+    if (!waitUntil([&] { return (group.state() & STATE_SYSTEM_INVISIBLE) == 0; })) {
+        fail("Старт did not show the first statement");
+    }
+    settle(300ms);
+    std::puts("tree statement 1");
+    print(client, origin, 0);
+    printEvents();
+
+    for (int n = 1; n <= 25; ++n) {
+        const std::string number = label2.name();
+        if (n == 1) {
+            // Далее before an answer is chosen: nothing happens.
+            button1.press();
+            settle(500ms);
+            if (label2.name() != number || (button1.state() & STATE_SYSTEM_UNAVAILABLE) == 0) {
+                fail("the disabled Далее did something");
+            }
+        }
+        const Object answer = group.child((n - 1) % 4 + 1);
+        answer.press();
+        if (!waitUntil([&] {
+                return (answer.state() & STATE_SYSTEM_CHECKED) != 0 &&
+                       (button1.state() & STATE_SYSTEM_UNAVAILABLE) == 0;
+            })) {
+            fail("answer to statement " + std::to_string(n) + " not taken");
+        }
+        button1.press();
+        if (!waitUntil([&] { return label2.name() != number; })) {
+            fail("statement " + std::to_string(n) + " stayed");
+        }
+        settle(n == 1 || n == 25 ? 300ms : 50ms);
+        if (n == 1) {
+            std::puts("events after statement 1");
+            printEvents();
+        }
+    }
+    std::puts("tree verdict");
+    print(client, origin, 0);
+    std::puts("events at the verdict");
+    printEvents();
+    events.clear();
+
+    // Сначала (a new run at its first statement), then the focus moved by
+    // the screen reader, then Выход.
+    button1.press();
+    if (!waitUntil([&] { return (group.state() & STATE_SYSTEM_INVISIBLE) == 0; })) {
+        fail("Сначала did not begin a new run");
+    }
+    std::printf("after restart \"%s\" \"%s\"\n", shown(client.description()).c_str(),
+                button1.name().c_str());
+    button2.accessible->accSelect(SELFLAG_TAKEFOCUS, self());
+    if (!waitUntil([&] { return (button2.state() & STATE_SYSTEM_FOCUSED) != 0; })) {
+        fail("the focus did not move to Выход");
+    }
+    settle(300ms);
+    events.clear();
+    button2.press();
+    if (!waitUntil([] { return !IsWindow(watched); })) {
+        fail("Выход did not close the window");
+    }
+    settle(500ms);
+    // A screen reader still holding objects of the closed window.
+    BSTR name = nullptr;
+    const HRESULT afterExit = client.accessible->get_accName(self(), &name);
+    std::printf("after exit %s\n", afterExit == S_OK ? "answered" : "refused");
+    SysFreeString(name);
+    UnhookWinEvent(hook);
+    std::printf("done %d\n", failures);
+    return failures == 0 ? 0 : 1;
+}
