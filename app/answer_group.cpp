@@ -70,8 +70,9 @@ class AnswerItem : public Fl_Round_Button {
         fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
         fl_draw(label(), tx, ty, tw, th, FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
         if (Fl::focus() == this && Fl::visible_focus() != 0) {
-            // The focus is shown as a dotted frame around the text.
-            fl_color(FL_BLACK);
+            // The focus is shown as a dotted frame around the text, in the
+            // text's colour, which stands out against the face.
+            fl_color(labelcolor());
             fl_line_style(FL_DOT);
             fl_rect(tx - 2, ty - 1, tw + 4, th + 2);
             fl_line_style(FL_SOLID);

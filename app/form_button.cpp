@@ -1,6 +1,7 @@
 #include "app/form_button.h"
 
 #include <FL/Fl.H>
+#include <FL/fl_draw.H>
 
 int FormButton::handle(int event) {
     if (event == FL_KEYBOARD && Fl::focus() == this &&
@@ -10,4 +11,17 @@ int FormButton::handle(int event) {
         return 1;
     }
     return Fl_Button::handle(event);
+}
+
+void FormButton::draw() {
+    if (active_r() || !disabledCaption_) {
+        Fl_Button::draw();
+        return;
+    }
+    // A disabled button cannot be down or focused: its face, and its caption
+    // in the scheme's own colour rather than a blend of text and face.
+    draw_box(box(), color());
+    fl_font(labelfont(), labelsize());
+    fl_color(*disabledCaption_);
+    fl_draw(label(), x(), y(), w(), h(), align(), nullptr, 0);
 }

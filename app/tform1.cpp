@@ -12,6 +12,7 @@
 #include <FL/Fl.H>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -116,9 +117,40 @@ TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m,
     resizable(scroll_);
     size_range(1, 1);
 
+    applyScheme(platform::schemeColours());
     flow_.FormActivate();
     mirror();
     Fl::add_check(noteFocus, this);
+}
+
+void TForm1::applyScheme(const platform::SchemeColours& colours) {
+    if (colours == scheme_) {
+        return; // a setting that changed nothing of the colours
+    }
+    scheme_ = colours;
+    // The face and the text are FLTK's background and foreground: the form,
+    // the group, the answers and the scroll bars are drawn in them.
+    Fl::background(colours.face.red, colours.face.green, colours.face.blue);
+    // FLTK keeps its grey ramp off pure black and white; the face is exact.
+    Fl::set_color(FL_BACKGROUND_COLOR, colours.face.red, colours.face.green, colours.face.blue);
+    Fl::foreground(colours.text.red, colours.text.green, colours.text.blue);
+    const Fl_Color caption =
+        fl_rgb_color(colours.buttonText.red, colours.buttonText.green, colours.buttonText.blue);
+    std::optional<Fl_Color> disabled;
+    if (colours.disabledText) {
+        const platform::Rgb grey = *colours.disabledText;
+        disabled = fl_rgb_color(grey.red, grey.green, grey.blue);
+    }
+    for (FormButton* button : {Button1, Button2}) {
+        button->labelcolor(caption);
+        button->disabledCaption(disabled);
+    }
+    if (colours.pictureShown) {
+        Image1->show();
+    } else {
+        Image1->hide();
+    }
+    redraw();
 }
 
 TForm1::~TForm1() {
@@ -185,6 +217,7 @@ void TForm1::show() {
         requestNoMaximise(*this);
         setLegacyTitle(*this, label());
         afterFirstShow(*this);
+        schemeWatch_.attach(*this);
     }
 }
 

@@ -3,11 +3,13 @@
 #include "app/buffered_window.h"
 #include "app/form_metrics.h"
 #include "app/jpeg_picture.h"
+#include "app/platform/scheme_colours.h"
 #include "app/platform/window_hints.h"
 #include "quiz/quiz_flow.h"
 
 #include <FL/Fl_Scroll.H>
 
+#include <optional>
 #include <span>
 
 class AnswerGroup;
@@ -40,6 +42,9 @@ class TForm1 : public BufferedWindow {
     FormButton* Button2 = nullptr;
     Fl_Scroll* scroller() const { return scroll_; }
 
+    // Draws the form in a scheme's colours; the counter stays red.
+    void applyScheme(const platform::SchemeColours& colours);
+
   private:
     // Runs one user event through the quiz and shows the outcome.
     template <typename Event> void dispatch(Event event);
@@ -52,6 +57,8 @@ class TForm1 : public BufferedWindow {
     Fl_Scroll* scroll_ = nullptr;
     MaximiseRefusal maximiseRefusal_{*this};
     FramePlacement framePlacement_{*this};
+    std::optional<platform::SchemeColours> scheme_; // as drawn now
+    platform::SchemeWatch schemeWatch_{[this] { applyScheme(platform::schemeColours()); }};
     // The control, or the form itself, that last held the focus while the
     // window was active: where the focus goes back when it is active again.
     Fl_Widget* lastFocus_ = nullptr;

@@ -34,7 +34,6 @@ std::optional<std::string> setUpToolkit() {
     }
     installErrorHooks();
     Fl::scheme("base");
-    Fl::background(212, 208, 200);
     Fl::visible_focus(1);
     return std::nullopt;
 }

@@ -109,6 +109,27 @@ struct Probe {
     }
 };
 
+// A colour scheme of the desktop: the colours the form takes, as the
+// registry and SetSysColors write them.
+struct Scheme {
+    std::array<int, 3> face;
+    std::array<int, 3> text;
+    std::array<int, 3> buttonText;
+    std::array<int, 3> greyText;
+    std::array<int, 3> window;
+
+    static std::string joined(const std::array<int, 3>& c, char between) {
+        return std::to_string(c[0]) + between + std::to_string(c[1]) + between +
+               std::to_string(c[2]);
+    }
+};
+
+// Wine's own default scheme, and a high-contrast one: white on black, grey
+// text in green.
+constexpr Scheme WineDefault{
+    {245, 245, 245}, {0, 0, 0}, {0, 0, 0}, {166, 166, 166}, {255, 255, 255}};
+constexpr Scheme HighContrast{{0, 0, 0}, {255, 255, 255}, {255, 255, 255}, {0, 255, 0}, {0, 0, 0}};
+
 class WindowsProgram : public ::testing::Test {
   protected:
     void TearDown() override {
@@ -121,7 +142,7 @@ class WindowsProgram : public ::testing::Test {
     // Starts the program in a fresh Wine session with the given density and
     // waits until its window is painted. With a show state ("/min", "/max"),
     // it is started as a shortcut with that state starts it.
-    void start(int dpi, const std::string& showState = "") {
+    void start(int dpi, const std::string& showState = "", const Scheme& scheme = WineDefault) {
         ASSERT_TRUE(server.running());
         if (display == nullptr) {
             display = XOpenDisplay(server.display().c_str());
@@ -141,7 +162,13 @@ class WindowsProgram : public ::testing::Test {
                 << "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"
                 << "\"Default\"=\"1280x1024\"\r\n\r\n"
                 << "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"LogPixels\"=dword:" << density
-                << "\r\n";
+                << "\r\n\r\n"
+                << "[HKEY_CURRENT_USER\\Control Panel\\Colors]\r\n"
+                << "\"ButtonFace\"=\"" << Scheme::joined(scheme.face, ' ') << "\"\r\n"
+                << "\"WindowText\"=\"" << Scheme::joined(scheme.text, ' ') << "\"\r\n"
+                << "\"ButtonText\"=\"" << Scheme::joined(scheme.buttonText, ' ') << "\"\r\n"
+                << "\"GrayText\"=\"" << Scheme::joined(scheme.greyText, ' ') << "\"\r\n"
+                << "\"Window\"=\"" << Scheme::joined(scheme.window, ' ') << "\"\r\n";
         }
         runWine({"wine", "regedit", "/S", "Z:" + settings.string()});
         std::filesystem::remove(settings);
@@ -264,7 +291,30 @@ class WindowsProgram : public ::testing::Test {
     bool scrollBarsShown() {
         const auto shot = client();
         const auto c = shot.at(shot.width - 6, shot.height - 6);
-        return c == std::array<int, 3>{212, 208, 200};
+        return c == WineDefault.face;
+    }
+
+    // Pixels of exactly a colour in a part of the client area.
+    int pixelsOf(const std::array<int, 3>& colour, int left, int top, int right, int bottom) {
+        const auto shot = client();
+        int found = 0;
+        for (int y = top; y < bottom && y < shot.height; ++y) {
+            for (int x = left; x < right && x < shot.width; ++x) {
+                found += shot.at(x, y) == colour ? 1 : 0;
+            }
+        }
+        return found;
+    }
+
+    // Whether the pale picture shows: its cream where no control lies.
+    bool pictureShown(const Scheme& scheme) {
+        const auto shot = client();
+        for (const auto& [x, y] : {std::pair{300, 10}, std::pair{180, 90}, std::pair{320, 120}}) {
+            if (shot.at(x, y) == scheme.face) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // The window with a margin of the desktop around it, as far as the screen goes.
@@ -511,6 +561,31 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
     shows("event hide grouping \"Вариант ответа\"");
     shows("after restart \"Ворос №1. У меня хорошее чувство юмора.\" \"Далее\"");
     shows("after exit refused");
+}
+
+// A high-contrast scheme, set before the program starts: the form, the
+// group and the buttons in its face colour, texts and captions in its text
+// colours, no picture under the labels, the counter still red, and the
+// caption of the disabled Далее in the scheme's grey text.
+TEST_F(WindowsProgram, HighContrastSchemeColoursTheFormWithoutThePicture) {
+    start(96, "", HighContrast);
+    saveScreenshot("windows-high-contrast-intro");
+    EXPECT_FALSE(pictureShown(HighContrast));
+    EXPECT_GT(pixelsOf(HighContrast.text, 8, 24, 330, 70), 100) << "the intro's text";
+    EXPECT_GT(pixelsOf(HighContrast.face, 240, 152, 315, 177), 1000) << "Старт's face";
+    EXPECT_GT(pixelsOf(HighContrast.buttonText, 240, 152, 315, 177), 20) << "Старт's caption";
+
+    clickClient(ButtonX, StartY); // Старт
+    saveScreenshot("windows-high-contrast-statement");
+    EXPECT_GT(redPixels(), 20) << "the question number stays red";
+    EXPECT_GT(pixelsOf(HighContrast.greyText, 240, 152, 315, 177), 20) << "disabled Далее";
+    EXPECT_EQ(pixelsOf(HighContrast.buttonText, 244, 156, 311, 173), 0) << "Далее not as enabled";
+    EXPECT_GT(pixelsOf(HighContrast.face, 8, 112, 209, 217), 10000) << "the group's face";
+    EXPECT_GT(pixelsOf(HighContrast.text, 8, 112, 209, 217), 100) << "the answers' texts";
+
+    clickClient(36, answerY(0));
+    EXPECT_EQ(pixelsOf(HighContrast.greyText, 240, 152, 315, 177), 0) << "Далее enabled";
+    EXPECT_GT(pixelsOf(HighContrast.buttonText, 240, 152, 315, 177), 20);
 }
 
 } // namespace

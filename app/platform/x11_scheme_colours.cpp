@@ -1,0 +1,17 @@
+#include "app/platform/scheme_colours.h"
+
+namespace platform {
+
+// The form's own classic grey and black: X11 desktops give no scheme that
+// a program of another toolkit is expected to follow.
+SchemeColours schemeColours() {
+    return {{212, 208, 200}, {0, 0, 0}, {0, 0, 0}, std::nullopt, true};
+}
+
+SchemeWatch::~SchemeWatch() = default;
+
+void SchemeWatch::attach(Fl_Window&) {}
+
+void SchemeWatch::attachNative(void*) {}
+
+} // namespace platform
