@@ -3,6 +3,7 @@
 #include "app/error_report.h"
 #include "app/platform/display.h"
 #include "app/platform/faces.h"
+#include "app/platform/scheme_colours.h"
 #include "app/work_beside.h"
 
 #include <FL/Fl.H>
@@ -34,6 +35,9 @@ std::optional<std::string> setUpToolkit() {
     }
     installErrorHooks();
     Fl::scheme("base");
+    // The scheme's face from the start, for an error box before the form.
+    const platform::Rgb face = platform::schemeColours().face;
+    Fl::background(face.red, face.green, face.blue);
     Fl::visible_focus(1);
     return std::nullopt;
 }
