@@ -208,7 +208,10 @@ void TForm1::show() {
         }
     }
     if (first) {
-        Image1->prepare();
+        // A picture the scheme leaves out is sent only if it comes back.
+        if (Image1->visible()) {
+            Image1->prepare();
+        }
         framePlacement_.place(DesignLeft, DesignTop);
         beforeFirstShow(*this);
     }

@@ -42,10 +42,9 @@ class TForm1 : public BufferedWindow {
     FormButton* Button2 = nullptr;
     Fl_Scroll* scroller() const { return scroll_; }
 
+  private:
     // Draws the form in a scheme's colours; the counter stays red.
     void applyScheme(const platform::SchemeColours& colours);
-
-  private:
     // Runs one user event through the quiz and shows the outcome.
     template <typename Event> void dispatch(Event event);
     void mirror();
