@@ -485,11 +485,12 @@ TEST_F(WindowsProgram, HigherDensityScalesTheContentInsideTheSameWindow) {
     EXPECT_GE(textSpan() * 100, span96 * 115) << span96;
 }
 
-// What the screen reader's client prints of a text: line breaks as \\n.
+// What the screen reader's client prints of a caption: its line breaks (CR)
+// as Windows writes them (CR LF), shown as \\r\\n.
 std::string printed(const std::string& caption) {
     std::string out;
     for (const char c : caption) {
-        out += c == '\r' || c == '\n' ? std::string("\\n") : std::string(1, c);
+        out += c == '\r' ? std::string("\\r\\n") : std::string(1, c);
     }
     return out;
 }

@@ -236,7 +236,7 @@ std::string Node::name(const FormState& state) const {
 
 std::string Node::description(const FormState& state) const {
     if (part_ == Part::form) {
-        return arrivalText(state);
+        return withWindowsBreaks(arrivalText(state));
     }
     // The statement goes with each answer, so that it is heard with the
     // focused answer.
