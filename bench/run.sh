@@ -12,8 +12,8 @@
 #   bash bench/run.sh            (ROUNDS=N to change the 12 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
-cmake -S . -B build >/dev/null
+bash tools/install-deps.sh --tests
+cmake -S . -B build -DLORVENTA_BENCH=ON >/dev/null
 cmake --build build -j "$(nproc)" --target lorventa lorventa-accessibility paint_timer bare_fltk bare_xlib decode_bench >/dev/null
 rounds=${ROUNDS:-12}
 out=$(mktemp -d)

@@ -13,7 +13,7 @@ out=$top/build-windows
 jobs=$(nproc)
 
 # The Linux side drives the Windows program's window (Xvfb, XTest, GoogleTest).
-bash tools/install-deps.sh
+bash tools/install-deps.sh --tests
 bash tools/install-packages.sh wine wine64 fonts-wine googletest zip
 bash tools/build-windows-deps.sh
 

@@ -3,11 +3,11 @@
 # starts the installed program on a private X server and removes it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh --tests
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
-cmake -S . -B build -DBUILD_TESTING=ON >/dev/null
+cmake -S . -B build -DBUILD_TESTING=ON -DLORVENTA_BENCH=ON >/dev/null
 cmake --build build -j "$(nproc)"
 rm -f build/lorventa_*.deb
 (cd build && cpack -G DEB)

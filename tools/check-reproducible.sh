@@ -3,7 +3,7 @@
 # into two differently named build folders, and checks the binaries match.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh --tests
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for copy in first second-copy; do

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake -S . -B build >/dev/null
+cmake -S . -B build -DBUILD_TESTING=OFF -DLORVENTA_BENCH=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target lorventa packaging_docs >/dev/null
 rm -f build/lorventa_*.deb
 (cd build && cpack -G DEB >/dev/null)

@@ -5,8 +5,8 @@
 # suppressions cover only caches that FLTK and fontconfig keep on purpose.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
-cmake -S . -B build -DBUILD_TESTING=ON >/dev/null
+bash tools/install-deps.sh --tests
+cmake -S . -B build -DBUILD_TESTING=ON -DLORVENTA_BENCH=ON >/dev/null
 cmake --build build -j "$(nproc)" --target lorventa program_tests >/dev/null
 log=build/valgrind.log
 LORVENTA_LAUNCHER="valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=definite \
