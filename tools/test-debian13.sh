@@ -50,8 +50,6 @@ rm -rf --one-file-system "$root/src/lorventa"
 mkdir -p "$root/src"
 git clone -q --no-hardlinks . "$root/src/lorventa"
 git -C "$root/src/lorventa" checkout -q "$(git rev-parse HEAD)"
-deb=$(ls build/lorventa_*.deb)
-cp "$deb" "$root/src/"
 
 in_root() {
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
@@ -61,6 +59,12 @@ in_root() {
 echo "== Debian $(cat "$root/etc/debian_version"): the test suite"
 in_root 'cd /src/lorventa && bash tools/test.sh'
 
+deb=$(ls build/lorventa_*.deb 2>/dev/null || true)
+if [ -z "$deb" ]; then
+  echo "$0: no package in build/ to try (tools/check-package.sh makes it)" >&2
+  exit 1
+fi
+cp "$deb" "$root/src/"
 echo "== Debian $(cat "$root/etc/debian_version"): the package built on Debian $(cat /etc/debian_version)"
 in_root "cd /src/lorventa && set -e
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /src/$(basename "$deb") >/dev/null
