@@ -25,6 +25,66 @@ namespace {
 
 using Screen = FormTest;
 
+struct Box {
+    int x, y, w, h;
+    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// A widget's box less an inset, cut to the part of the window shown.
+Box boxOf(const Fl_Widget& widget, int inset, const xscreen::Shot& shot) {
+    const int left = std::max(0, widget.x() + inset);
+    const int top = std::max(0, widget.y() + inset);
+    const int right = std::min(shot.width, widget.x() + widget.w() - inset);
+    const int bottom = std::min(shot.height, widget.y() + widget.h() - inset);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+int differingOutside(const xscreen::Shot& a, const xscreen::Shot& b, const std::vector<Box>& out) {
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const bool skipped =
+                std::any_of(out.begin(), out.end(), [&](const Box& t) { return t.contains(x, y); });
+            differing += !skipped && a.at(x, y) != b.at(x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// The dark pixels of a text box: how many, where they reach, their mean colour.
+struct Ink {
+    int count = 0;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    std::array<int, 3> colour{};
+};
+
+Ink inkIn(const xscreen::Shot& shot, const Box& box) {
+    Ink ink;
+    ink.left = box.x + box.w;
+    ink.top = box.y + box.h;
+    std::array<long, 3> sum{};
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            const auto c = shot.at(x, y);
+            if (c[0] + c[1] + c[2] >= 3 * 110) {
+                continue;
+            }
+            ++ink.count;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+            for (std::size_t i = 0; i < 3; ++i) {
+                sum[i] += c[i];
+            }
+        }
+    }
+    for (std::size_t i = 0; i < 3 && ink.count > 0; ++i) {
+        ink.colour[i] = static_cast<int>(sum[i] / ink.count);
+    }
+    return ink;
+}
+
 TEST_F(Screen, StartsWithThePictureAndTheIntro) {
     const auto s = shot();
     keepShot(s, "screen-" + std::to_string(testScreen().depth) + "bit-" +
@@ -99,9 +159,41 @@ TEST_F(Screen, StartsWithThePictureAndTheIntro) {
         std::getenv("FONTCONFIG_FILE") == nullptr) {
         const auto expected = xscreen::Shot::readPng(reference);
         ASSERT_GT(expected.width, 0) << reference;
-        EXPECT_TRUE(expected.width == s.width && expected.height == s.height &&
-                    expected.rgb == s.rgb)
-            << "the intro differs from " << reference;
+        ASSERT_TRUE(expected.width == s.width && expected.height == s.height)
+            << "the intro's size differs from " << reference;
+        // Letters are drawn by the system's rasteriser, which differs between
+        // releases: inside the texts' boxes the ink is measured, the rest of
+        // the window (picture, frames, faces) must match to the pixel.
+        const std::vector<Box> texts = {boxOf(*form->Label1, 0, s), boxOf(*form->Button1, 3, s),
+                                        boxOf(*form->Button2, 3, s)};
+        EXPECT_EQ(differingOutside(expected, s, texts), 0)
+            << "pixels outside the texts differ from " << reference;
+        // Each line of the intro on its own, so that a word cut from any
+        // line shows; each caption as a whole.
+        std::vector<Box> measured = {texts[1], texts[2]};
+        const int line = lineHeight();
+        for (int top = texts[0].y; top < texts[0].y + texts[0].h; top += line) {
+            measured.push_back({texts[0].x, top, texts[0].w,
+                                std::min(line, texts[0].y + texts[0].h - top)});
+        }
+        for (const Box& box : measured) {
+            const Ink want = inkIn(expected, box);
+            const Ink got = inkIn(s, box);
+            const std::string where = " in the text box at " + std::to_string(box.x) + "," +
+                                      std::to_string(box.y) + " against " + reference;
+            if (want.count == 0) { // a box beyond the scroll bars
+                EXPECT_EQ(got.count, 0) << "ink" << where;
+                continue;
+            }
+            EXPECT_NEAR(got.count, want.count, want.count / 4) << "amount of ink" << where;
+            EXPECT_NEAR(got.left, want.left, 3) << "where the text starts" << where;
+            EXPECT_NEAR(got.right, want.right, 3) << "where the text ends" << where;
+            EXPECT_NEAR(got.top, want.top, 3) << "the text's top" << where;
+            EXPECT_NEAR(got.bottom, want.bottom, 3) << "the text's bottom" << where;
+            for (std::size_t c = 0; c < 3; ++c) {
+                EXPECT_NEAR(got.colour[c], want.colour[c], 24) << "the text's colour" << where;
+            }
+        }
     }
     // Enter, since at high density the button may lie beyond the scroll bars.
     key(XK_Return);

@@ -6,7 +6,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 STATEMENT_COUNT = 25
 
@@ -75,13 +75,15 @@ expect(app.childCount == 1, "one frame")
 frame = app[0]
 wait_for("the frame active", lambda: "active" in states(frame))
 expect(frame.getRoleName() == "frame" and frame.name == "Лорвента", "the frame")
-roles = [child.getRoleName() for child in frame]
-expect(roles == ["label", "label", "panel", "push button", "push button"],
-       "the frame's children: %s" % roles)
+# Roles by value: AT-SPI 2.56 names the push button's role "button".
+roles = [child.getRole() for child in frame]
+expect(roles == [pyatspi.ROLE_LABEL, pyatspi.ROLE_LABEL, pyatspi.ROLE_PANEL,
+                 pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON],
+       "the frame's children: %s" % [child.getRoleName() for child in frame])
 label1, label2, group, button1, button2 = list(frame)
 answers = list(group)
 expect(group.name == "Вариант ответа", "the group's name: %r" % group.name)
-expect([a.getRoleName() for a in answers] == ["radio button"] * 4, "four radio buttons")
+expect([a.getRole() for a in answers] == [pyatspi.ROLE_RADIO_BUTTON] * 4, "four radio buttons")
 expect([a.name for a in answers] == ["полностью согласен (на)", "частично согласен (на)",
                                      "скорее не согласен (на)",
                                      "категорически не согласен (на)"],
@@ -91,7 +93,9 @@ dump(app)
 
 # The intro: the text and two buttons; the counter and the answers hidden.
 expect(label1.name.startswith("Чтобы узнать свой психологический возраст,\n"), "intro text")
-expect(label1.queryText().getText(0, -1) == label1.name, "the label's text")
+# Through the Text interface itself: pyatspi's queryText hands back the
+# accessible on AT-SPI 2.56, where it has no getText of its own.
+expect(Atspi.Text.get_text(label1, 0, -1) == label1.name, "the label's text")
 expect("showing" not in states(label2) and "showing" not in states(group), "hidden on the intro")
 expect(button1.name == "Старт" and button2.name == "Выход", "the intro's buttons")
 expect(frame.description == label1.name and label1.name.startswith("Чтобы"),
