@@ -173,8 +173,8 @@ TEST_F(Screen, StartsWithThePictureAndTheIntro) {
         std::vector<Box> measured = {texts[1], texts[2]};
         const int line = lineHeight();
         for (int top = texts[0].y; top < texts[0].y + texts[0].h; top += line) {
-            measured.push_back({texts[0].x, top, texts[0].w,
-                                std::min(line, texts[0].y + texts[0].h - top)});
+            measured.push_back(
+                {texts[0].x, top, texts[0].w, std::min(line, texts[0].y + texts[0].h - top)});
         }
         for (const Box& box : measured) {
             const Ink want = inkIn(expected, box);
