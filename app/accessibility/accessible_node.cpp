@@ -13,7 +13,7 @@ struct LvObjectClass {
     AtkObjectClass parent;
 };
 
-a11y::Node* nodeOf(gpointer object);
+const a11y::Node* nodeOf(gpointer object);
 
 void initComponent(gpointer iface, gpointer);
 
@@ -43,8 +43,12 @@ void initComponent(gpointer iface, gpointer) {
     };
 }
 
-a11y::Node* nodeOf(gpointer object) {
-    return reinterpret_cast<LvObject*>(object)->node;
+// An object the module has let go of reads as an empty one, with no
+// children, text or action.
+const a11y::Node* nodeOf(gpointer object) {
+    static const a11y::Node gone;
+    const a11y::Node* node = reinterpret_cast<LvObject*>(object)->node;
+    return node != nullptr ? node : &gone;
 }
 
 void lv_object_init(LvObject* self) {
@@ -212,6 +216,10 @@ AtkObject* makeAccessible(Node& node) {
     atk_object_initialize(object, nullptr);
     object->role = node.role;
     return object;
+}
+
+void forget(AtkObject* object) {
+    reinterpret_cast<LvObject*>(object)->node = nullptr;
 }
 
 } // namespace a11y

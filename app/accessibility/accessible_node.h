@@ -31,5 +31,8 @@ struct Node {
 // Makes the AtkObject for a node, of the kind its role calls for (a frame is
 // a window, a label has text, buttons act). The node must outlive it.
 AtkObject* makeAccessible(Node& node);
+// Cuts an object loose from its node, for one that others may still hold
+// once the node is gone: it then reads as empty.
+void forget(AtkObject* object);
 
 } // namespace a11y

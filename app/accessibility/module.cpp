@@ -154,11 +154,16 @@ Module::~Module() {
         g_cancellable_cancel(probe_);
         g_object_unref(probe_);
     }
-    if (bridged_) {
-        atk_bridge_adaptor_cleanup();
-    }
+    // The bridge is not torn down: the module stops as the program ends, and
+    // the bridge's connection, like GTK's, goes with the process. Its tear-down
+    // is not safe either: at-spi2-core 2.56's cache passes NULL for each
+    // object it drops, keeps its weak references, and they fire into freed
+    // memory when the objects go (an abort at every exit). The objects the
+    // bridge still holds (the root, at least) are cut loose from the nodes,
+    // and the others leave its tables as they are freed.
     for (a11y::Node* node : {&application_, &frame_, &label1_, &label2_, &group_, &button1_,
                              &button2_, &answers_[0], &answers_[1], &answers_[2], &answers_[3]}) {
+        a11y::forget(node->object);
         g_object_unref(node->object);
     }
 }
