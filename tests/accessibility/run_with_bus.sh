@@ -10,7 +10,7 @@
 # user starts a screen reader then, and the program must not serve before.
 # Xvfb runs with -noreset: a reset would wipe the root-window property the
 # bus launcher announces the bus by. The client must succeed, and the
-# program end by itself with status 0.
+# program end by itself with status 0 and without a GLib warning.
 set -euo pipefail
 program=$1
 client=$2
@@ -42,7 +42,7 @@ inside() {
       set_status "$([ "$mode" = status ] && echo true || echo false)"
       ;;
   esac
-  "$program" &
+  "$program" 2>"$work/program.err" &
   program_pid=$!
   if [ "$mode" = status-later ]; then
     sleep 1.5 # the window painted, and the status watched
@@ -61,7 +61,16 @@ inside() {
     kill "$program_pid"
     exit 1
   fi
-  wait "$program_pid" || { echo "the program ended with status $?" >&2; exit 1; }
+  program_status=0
+  wait "$program_pid" || program_status=$?
+  cat "$work/program.err" >&2
+  [ "$program_status" -eq 0 ] || { echo "the program ended with status $program_status" >&2; exit 1; }
+  # GLib's warnings, criticals and errors are faults of the program's, even
+  # where it ends well.
+  if grep -qE -- "-(WARNING|CRITICAL|ERROR) \*\*|:ERROR:" "$work/program.err"; then
+    echo "the program wrote GLib warnings" >&2
+    exit 1
+  fi
   exit "$status"
 }
 # The session's accessibility status, as Orca or the desktop's switch sets it.
