@@ -278,7 +278,11 @@ void FramePlacement::place(int left, int top) {
             std::find(supported.begin(), supported.end(),
                       static_cast<long>(a.requestFrameExtents)) != supported.end();
         frame = answersRequest ? askedFrameExtents(display, a) : UsualFrame;
-        awaitedAtom_ = answersRequest ? 0 : a.frameExtents;
+        // mutter 48 answers with no frame at all, and sets the real one only
+        // once it has framed the window: that answer is not taken as final.
+        const bool noFrameAnswered =
+            std::all_of(frame.begin(), frame.end(), [](long side) { return side == 0; });
+        awaitedAtom_ = answersRequest && !noFrameAnswered ? 0 : a.frameExtents;
     }
     const auto [x, y] =
         clientPlace(display, a, managed, frame, window_.w(), window_.h(), left, top);
@@ -293,12 +297,13 @@ int FramePlacement::watch(void* event, void* self) {
         x->xproperty.window != fl_xid(&window) || x->xproperty.atom != placement->awaitedAtom_) {
         return 0;
     }
-    placement->awaitedAtom_ = 0; // once: later moves are the user's
     Display* display = fl_display;
     const auto extents = longs(display, fl_xid(&window), x->xproperty.atom);
-    if (extents.size() != 4) {
-        return 0;
+    if (extents.size() != 4 ||
+        std::all_of(extents.begin(), extents.end(), [](long side) { return side == 0; })) {
+        return 0; // no frame yet: nothing to place it by
     }
+    placement->awaitedAtom_ = 0; // once: later moves are the user's
     FrameExtents frame{};
     std::copy(extents.begin(), extents.end(), frame.begin());
     const auto [left, top] = clientPlace(display, atoms(display), true, frame, window.w(),
