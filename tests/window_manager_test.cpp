@@ -352,19 +352,25 @@ TEST_P(UnderWindowManager, MinimiseAndCloseWork) {
 }
 
 TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
-    sendToRoot("_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0});
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XSync(display, False);
+    // Activated as a user does it, and again (as a user clicks again) while
+    // a manager still busy with the new window takes the focus elsewhere:
+    // the keys below go to the window once it has held the keyboard 300 ms.
     Window focus = 0;
     int revert = 0;
-    for (int i = 0; i < 300 && focus != window; ++i) {
-        std::this_thread::sleep_for(10ms);
+    bool held = false;
+    for (int attempt = 0; attempt < 10 && !held; ++attempt) {
+        sendToRoot("_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0});
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        for (int i = 0; i < 300 && focus != window; ++i) {
+            std::this_thread::sleep_for(10ms);
+            XGetInputFocus(display, &focus, &revert);
+        }
+        std::this_thread::sleep_for(300ms);
         XGetInputFocus(display, &focus, &revert);
+        held = focus == window;
     }
-    ASSERT_EQ(focus, window) << "the window has the keyboard";
-    std::this_thread::sleep_for(300ms); // the manager done with focusing a new window
-    XGetInputFocus(display, &focus, &revert);
-    ASSERT_EQ(focus, window) << "the window kept the keyboard";
+    ASSERT_TRUE(held) << "the window has and keeps the keyboard";
     auto press = [&](unsigned long keysym) {
         xscreen::pressKey(display, keysym);
         std::this_thread::sleep_for(15ms);
