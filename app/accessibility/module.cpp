@@ -67,7 +67,9 @@ class Module {
     static void addressGiven(GObject* source, GAsyncResult* result, gpointer self);
     static void busAnswered(GObject* source, GAsyncResult* result, gpointer self);
     static void busSilent(void* self);
+    static void releaseFocus(void* self) { static_cast<Module*>(self)->focusHeld_ = false; }
     static constexpr double BusPatience = 5.0;   // seconds
+    static constexpr double FocusLag = 0.25;     // seconds
     static constexpr double AnnounceDelay = 0.5; // seconds
 
     void queue(std::function<void()> action);
@@ -96,6 +98,8 @@ class Module {
     bool dispatching_ = false;
     GCancellable* probe_ = nullptr; // while the bus is asked
     bool bridged_ = false;
+    bool keyPressed_ = false; // since the last update
+    bool focusHeld_ = false;  // on the form, for FocusLag after a key moved it
 };
 
 Module::Module(accessibility::AccessibleForm& form) : form_(form) {
@@ -147,6 +151,7 @@ Module::~Module() {
     Fl::remove_timeout(runPending, this);
     Fl::remove_timeout(busSilent, this);
     Fl::remove_timeout(announceLater, this);
+    Fl::remove_timeout(releaseFocus, this);
     if (dispatching_) {
         Fl::event_dispatch(previousDispatch_);
     }
@@ -336,7 +341,24 @@ void Module::report(a11y::Node& node, const ControlState& now, const ControlStat
 }
 
 void Module::update() {
-    const FormState now = form_.state();
+    FormState now = form_.state();
+    // When a key takes the focus from the form to a control, Orca 48 (which
+    // reads keys from the X server itself, beside the program) looks for the
+    // focused control as it echoes the key; finding it already there, it
+    // takes it silently and says nothing of it when its focus event comes.
+    // The move is told a moment later, once the key has been echoed.
+    if (!focusHeld_ && keyPressed_ && frame_.focused && !now.window.focused) {
+        focusHeld_ = true;
+        Fl::add_timeout(FocusLag, releaseFocus, this);
+    }
+    keyPressed_ = false;
+    if (focusHeld_) {
+        now.window.focused = true;
+        for (ControlState* control : {&now.answers[0], &now.answers[1], &now.answers[2],
+                                      &now.answers[3], &now.button1, &now.button2}) {
+            control->focused = false;
+        }
+    }
     const FormState* before = last_.get();
     const bool wasActive = before != nullptr && before->active;
 
@@ -374,6 +396,19 @@ void Module::update() {
         }
     }
 
+    // Where no statement shows (the intro, the verdict), the text on screen
+    // is the message the buttons answer, as in a dialog: it goes with them,
+    // so that a screen reader that reads the focused button but not the
+    // window's description on arrival (Orca 48) says it.
+    auto message = [](const FormState& state) {
+        return !state.group.showing && state.label1.showing ? state.label1.text : std::string();
+    };
+    if (before == nullptr || message(now) != message(*before)) {
+        for (a11y::Node* button : {&button1_, &button2_}) {
+            atk_object_set_description(button->object, message(now).c_str());
+        }
+    }
+
     frame_.active = now.active;
     if (before != nullptr && now.active != wasActive) {
         atk_object_notify_state_change(frame_.object, ATK_STATE_ACTIVE, now.active);
@@ -400,6 +435,9 @@ void Module::removeKeyListener(guint id) {
 // Every key goes to the bridge's listeners first, as a toolkit must hand
 // them on: a screen reader hears the keys this way, and may take one.
 int Module::dispatchEvent(int event, Fl_Window* window) {
+    if (running != nullptr && event == FL_KEYDOWN) {
+        running->keyPressed_ = true;
+    }
     if (running != nullptr && (event == FL_KEYDOWN || event == FL_KEYUP) &&
         running->forwardKey(event)) {
         return 1;

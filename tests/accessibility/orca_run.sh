@@ -96,15 +96,21 @@ inside() {
   hear "Tab to Далее" "Далее"
   step Return
   hear "After Далее" "Ворос №2\."
-  for _ in $(seq 2 24); do
+  # Statements 2 to 24, each heard before the next is answered. Orca 48
+  # keeps what it read of a description for up to 2 s (its generator's
+  # cache), so a statement answered faster than that is heard with the
+  # window's previous news: the pace here leaves it time.
+  for n in $(seq 3 25); do
+    sleep 2.1
     mark=$(grep -ac "SPEECH OUTPUT" "$log")
-    xdotool key --delay 40 Tab space Tab Return
+    xdotool key --delay 100 Tab space Tab Return
+    hear "Statement $n" "Ворос №$n\." >/dev/null
   done
-  hear "Statement 25" "Ворос №25\."
+  show "Statement 25"
   step Tab space Tab
   hear "Tab to Результат" "Результат"
   step Return
-  hear "After Результат" "'Вы "
+  hear "After Результат" "[' ]Вы "
   step KP_Enter # Orca's "where am I"
   hear "Where am I, at the verdict" "Вы "
   step Tab Tab Return
