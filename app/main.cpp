@@ -3,6 +3,7 @@
 #include "app/form_metrics.h"
 #include "app/platform/display.h"
 #include "app/platform/error_box.h"
+#include "app/platform/library_search.h"
 #include "app/platform/memory.h"
 #include "app/platform/screen_reader.h"
 #include "app/resources.h"
@@ -16,6 +17,7 @@
 #include <FL/Fl_RGB_Image.H>
 
 int main() {
+    platform::loadLibrariesFromTheSystemOnly();
     platform::keepLargeBlocksApart();
     quiz::ScoreKeeper score; // lives as long as the program
     {

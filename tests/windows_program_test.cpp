@@ -14,6 +14,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -180,11 +181,21 @@ class WindowsProgram : public ::testing::Test {
             setenv("WINEPREFIX", LORVENTA_WINE_PREFIX, 1);
             setenv("WINEDEBUG", "-all", 1);
             setenv("DISPLAY", server.display().c_str(), 1);
+            for (const auto& [name, value] : programEnvironment) {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+            if (!programErrors.empty()) {
+                const int errors = open(programErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (errors >= 0) {
+                    dup2(errors, STDERR_FILENO);
+                    close(errors);
+                }
+            }
             if (!showState.empty()) {
                 execlp("wine", "wine", "start", "/wait", showState.c_str(), "/unix",
-                       LORVENTA_WINDOWS_PROGRAM, static_cast<char*>(nullptr));
+                       program.c_str(), static_cast<char*>(nullptr));
             }
-            execlp("wine", "wine", LORVENTA_WINDOWS_PROGRAM, static_cast<char*>(nullptr));
+            execlp("wine", "wine", program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         const auto giveUp = std::chrono::steady_clock::now() + 90s;
@@ -195,6 +206,12 @@ class WindowsProgram : public ::testing::Test {
         ASSERT_TRUE(window.found) << "the window did not appear";
         waitForPaint();
     }
+
+    // The program started, what is added to its environment, and where its
+    // standard error goes (nowhere when empty).
+    std::string program = LORVENTA_WINDOWS_PROGRAM;
+    std::vector<std::pair<std::string, std::string>> programEnvironment;
+    std::string programErrors;
 
     // The exit status, or -1 if the program did not end in time.
     int waitForExit() {
@@ -562,6 +579,76 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
     shows("event hide grouping \"Вариант ответа\"");
     shows("after restart \"Ворос №1. У меня хорошее чувство юмора.\" \"Далее\"");
     shows("after exit refused");
+}
+
+// Libraries of system names dropped beside the program, as a web page can
+// drop them into a Downloads folder, with Wine told to prefer such files as
+// Windows does for a library that is not one of its "known" ones: the
+// program never loads them, neither at start nor drawing nor when a screen
+// reader's client asks for its accessible objects and takes the quiz.
+TEST_F(WindowsProgram, LibrariesBesideTheProgramAreNeverLoaded) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("lorventa-downloads-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(LORVENTA_WINDOWS_PROGRAM, folder / "lorventa.exe");
+    const std::vector<std::string> names = {"oleacc", "msimg32", "dwmapi"};
+    for (const auto& name : names) {
+        std::filesystem::copy_file(std::filesystem::path(LORVENTA_STAND_INS) / (name + ".dll"),
+                                   folder / (name + ".dll"));
+    }
+    program = (folder / "lorventa.exe").string();
+    programEnvironment = {{"WINEDLLOVERRIDES", "oleacc,msimg32,dwmapi=n,b;mscoree,mshtml="},
+                          {"WINEDEBUG", "+loaddll"}};
+    programErrors = (folder / "loader.log").string();
+    start(96);
+
+    std::string print = runWine({"wine", LORVENTA_MSAA_CLIENT}, server.display());
+    EXPECT_NE(print.find("done 0"), std::string::npos) << "the client's whole run: " << print;
+    EXPECT_EQ(waitForExit(), 0);
+    stop();
+
+    // Marks are named as the library was asked for ("MSIMG32.DLL"), so in
+    // any case.
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string file = lower(entry.path().filename().string());
+        EXPECT_FALSE(file.ends_with(".loaded"))
+            << "a stand-in beside the program was loaded: " << file;
+    }
+    // Wine's loader trace: oleacc came for the client, from the system's
+    // folder, and nothing of those names from the program's.
+    std::ifstream in(programErrors);
+    bool oleaccFromTheSystem = false;
+    std::string loads;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("Loaded L") == std::string::npos) {
+            continue;
+        }
+        line = lower(line);
+        loads += line + "\n";
+        for (const auto& name : names) {
+            if (line.find(name + ".dll") == std::string::npos) {
+                continue;
+            }
+            EXPECT_EQ(line.find("lorventa-downloads"), std::string::npos)
+                << "loaded from beside the program: " << line;
+            oleaccFromTheSystem = oleaccFromTheSystem ||
+                                  (name == "oleacc" && line.find("system32") != std::string::npos);
+        }
+    }
+    EXPECT_TRUE(oleaccFromTheSystem) << "oleacc, for the client, from the system: " << loads;
+
+    // The stand-ins work: one loaded on purpose leaves its mark.
+    std::filesystem::copy_file(folder / "msimg32.dll", folder / "control.dll");
+    runWine({"wine", "rundll32", (folder / "control.dll").string() + ",Nothing"});
+    EXPECT_TRUE(std::filesystem::exists(folder / "control.dll.loaded"))
+        << "a stand-in loaded on purpose left no mark";
+    std::filesystem::remove_all(folder);
 }
 
 // A high-contrast scheme, set before the program starts: the form, the

@@ -63,6 +63,7 @@ cmake -S . -B "$out/linux-tests" -DLORVENTA_BENCH=OFF \
   -DLORVENTA_WINDOWS_PROGRAM="$out/app/lorventa.exe" \
   -DLORVENTA_WINDOW_PROBE="$out/build/tests/window_probe.exe" \
   -DLORVENTA_MSAA_CLIENT="$out/build/tests/msaa_client.exe" \
+  -DLORVENTA_STAND_INS="$out/build/tests/stand-ins" \
   -DLORVENTA_WINE_PREFIX="$WINEPREFIX" >/dev/null
 cmake --build "$out/linux-tests" -j "$jobs" --target windows_program_tests
 ctest --test-dir "$out/linux-tests" -L windows --output-on-failure

@@ -12,11 +12,26 @@ template <typename Function> Function lookUp(HMODULE library, const char* name) 
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
 }
 
+// From the system's folder, never a file of that name beside the program
+// (oleacc is no "known" library that Windows would take from there anyway).
+HMODULE systemLibrary(const wchar_t* name) {
+    if (HMODULE library = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        return library;
+    }
+    // Windows 7 without its update knows no such flag: the full path then.
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return nullptr;
+    }
+    return LoadLibraryW((std::wstring(folder, length) + L"\\" + name).c_str());
+}
+
 } // namespace
 
 bool OleCalls::load() {
-    oleacc_ = LoadLibraryW(L"oleacc.dll");
-    oleaut32_ = LoadLibraryW(L"oleaut32.dll");
+    oleacc_ = systemLibrary(L"oleacc.dll");
+    oleaut32_ = systemLibrary(L"oleaut32.dll");
     if (oleacc_ == nullptr || oleaut32_ == nullptr) {
         return false;
     }
