@@ -133,12 +133,34 @@ constexpr Scheme HighContrast{{0, 0, 0}, {255, 255, 255}, {255, 255, 255}, {0, 2
 
 class WindowsProgram : public ::testing::Test {
   protected:
+    // The densities and colour schemes a test writes go into the prefix a
+    // user also tries the program in: its user settings are kept as they
+    // were found and put back however the test ends.
+    void SetUp() override {
+        runWine({"wineserver", "-k"});
+        runWine({"wineserver", "-w"}); // its registry written out
+        std::ifstream in(userSettings(), std::ios::binary);
+        ASSERT_TRUE(in) << userSettings();
+        std::ostringstream text;
+        text << in.rdbuf();
+        keptSettings = text.str();
+    }
+
     void TearDown() override {
         stop();
         if (display != nullptr) {
             XCloseDisplay(display);
         }
+        runWine({"wineserver", "-w"});
+        if (!keptSettings.empty()) {
+            std::ofstream(userSettings(), std::ios::binary | std::ios::trunc) << keptSettings;
+        }
     }
+
+    static std::filesystem::path userSettings() {
+        return std::filesystem::path(LORVENTA_WINE_PREFIX) / "user.reg";
+    }
+    std::string keptSettings;
 
     // Starts the program in a fresh Wine session with the given density and
     // waits until its window is painted. With a show state ("/min", "/max"),

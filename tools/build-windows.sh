@@ -66,6 +66,25 @@ cmake -S . -B "$out/linux-tests" -DLORVENTA_BENCH=OFF \
   -DLORVENTA_STAND_INS="$out/build/tests/stand-ins" \
   -DLORVENTA_WINE_PREFIX="$WINEPREFIX" >/dev/null
 cmake --build "$out/linux-tests" -j "$jobs" --target windows_program_tests
+# The colours and the density a user who tries the program by hand in this
+# prefix meets: the tests must leave them as they found them.
+# Through a file: Wine's services, started on the way, keep its output open.
+user_settings() {
+  local file=$out/wine-user-settings.txt
+  wine reg query 'HKCU\Control Panel\Colors' >"$file" 2>/dev/null </dev/null || true
+  wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels >>"$file" 2>/dev/null </dev/null || true
+  wineserver -k || true
+  wineserver -w
+  tr -d '\r' <"$file" | sort
+}
+settings_before=$(user_settings)
 ctest --test-dir "$out/linux-tests" -L windows --output-on-failure
+settings_after=$(user_settings)
+if [ "$settings_before" != "$settings_after" ]; then
+  echo "build-windows: the program tests left the Wine prefix's colours or density changed:" >&2
+  diff <(printf '%s\n' "$settings_before") <(printf '%s\n' "$settings_after") >&2 || true
+  exit 1
+fi
+echo "build-windows: the Wine prefix's colours and density are as they were"
 
 bash tools/package-windows.sh
