@@ -4,6 +4,7 @@
 #include "app/platform/display.h"
 #include "app/platform/faces.h"
 #include "app/platform/scheme_colours.h"
+#include "app/toolkit_options.h"
 #include "app/work_beside.h"
 
 #include <FL/Fl.H>
@@ -18,14 +19,9 @@ std::optional<std::string> setUpToolkit() {
         fonts::prepare();
         return fonts::installed(nullptr, "ru");
     });
-    // FLTK reads its options (keyboard focus, arrow keys) from two small
-    // preference files, and writes them back: that too is done beside the
-    // display's opening. Nothing else of FLTK's runs on that thread, and the
-    // main thread asks for an option only once it is done.
-    auto toolkitOptions = startBeside([] { Fl::option(Fl::OPTION_VISIBLE_FOCUS); });
+    fixToolkitOptions();
     auto problem = platform::openDisplay();
     const bool haveCyrillic = cyrillicFace.get();
-    toolkitOptions.get();
     if (problem) {
         return problem;
     }

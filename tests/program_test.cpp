@@ -453,3 +453,146 @@ INSTANTIATE_TEST_SUITE_P(, ProgramWithUnansweringBus,
                                            UnansweringBus{"Gone", false, false},
                                            UnansweringBus{"SessionBusHung", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The program with a home and XDG folders of its own, empty but for what a
+// test puts there: the program reads and keeps no settings, so it leaves
+// them as it found them, and a preference file of its toolkit's there
+// changes nothing.
+class ProgramWithOwnHome : public Program {
+  protected:
+    void SetUp() override {
+        std::filesystem::remove_all(home);
+        for (const char* folder : {"config", "data", "cache", "state", "runtime"}) {
+            std::filesystem::create_directories(home / folder);
+        }
+        std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+        putInHome();
+        before = contents();
+        systemPrefs = systemPreferences();
+        Program::SetUp();
+    }
+
+    void TearDown() override {
+        Program::TearDown();
+        std::filesystem::remove_all(home);
+    }
+
+    virtual void putInHome() {}
+
+    std::vector<std::pair<std::string, std::string>> environment() const override {
+        return {{"HOME", home.string()},
+                {"XDG_CONFIG_HOME", (home / "config").string()},
+                {"XDG_DATA_HOME", (home / "data").string()},
+                {"XDG_CACHE_HOME", (home / "cache").string()},
+                {"XDG_STATE_HOME", (home / "state").string()},
+                {"XDG_RUNTIME_DIR", (home / "runtime").string()}};
+    }
+
+    // Every file and folder under the home, with its size and time.
+    std::string contents() const {
+        std::string listing;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+            listing += std::filesystem::relative(entry.path(), home).string();
+            if (entry.is_regular_file()) {
+                listing += " " + std::to_string(entry.file_size()) + " " +
+                           std::to_string(entry.last_write_time().time_since_epoch().count());
+            }
+            listing += "\n";
+        }
+        return listing;
+    }
+
+    // The toolkit's system-wide preference file, as it stands: FLTK 1.3
+    // creates and rewrites it on each start when run by root.
+    static std::string systemPreferences() {
+        const std::filesystem::path file = "/etc/fltk/fltk.org/fltk.prefs";
+        std::error_code error;
+        if (!std::filesystem::exists(file, error)) {
+            return "absent";
+        }
+        return std::to_string(
+            std::filesystem::last_write_time(file, error).time_since_epoch().count());
+    }
+
+    void press(unsigned long keysym, bool shift = false) {
+        xscreen::pressKey(display, keysym, shift);
+        std::this_thread::sleep_for(std::chrono::milliseconds(slow ? 1000 : 30));
+        waitForPaint();
+    }
+
+    // The pixels of a part of the window.
+    std::vector<unsigned char> part(int left, int top, int width, int height) {
+        const auto shot = xscreen::captureWindow(display, window);
+        std::vector<unsigned char> pixels;
+        for (int y = top; y < top + height; ++y) {
+            for (int x = left; x < left + width; ++x) {
+                const auto c = shot.at(x, y);
+                pixels.insert(pixels.end(), c.begin(), c.end());
+            }
+        }
+        return pixels;
+    }
+
+    const std::filesystem::path home =
+        std::filesystem::path(::testing::TempDir()) / ("lorventa-home-" + std::to_string(getpid()));
+    std::string before;
+    std::string systemPrefs;
+};
+
+TEST_F(ProgramWithOwnHome, WholeRunByKeysLeavesHomeAndSystemAsTheyWere) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    press(XK_Return); // Старт
+    ASSERT_GT(redPixels(), 20) << "statement 1";
+    for (int n = 1; n <= 25; ++n) {
+        press(XK_Tab);    // the answers
+        press(XK_space);  // the first one
+        press(XK_Tab);    // Далее, then Результат
+        press(XK_Return); // on
+    }
+    EXPECT_EQ(redPixels(), 0) << "the verdict";
+    press(XK_Tab); // Сначала
+    press(XK_Tab); // Выход
+    xscreen::pressKey(display, XK_space);
+    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_EQ(contents(), before) << "the program created or changed files in its home";
+    EXPECT_EQ(systemPreferences(), systemPrefs) << "/etc/fltk/fltk.org/fltk.prefs";
+}
+
+class ProgramWithToolkitPreferences : public ProgramWithOwnHome {
+  protected:
+    // What a user or another FLTK program may have left: no focus frame,
+    // and arrow keys that move the focus between controls.
+    void putInHome() override {
+        std::filesystem::create_directories(home / ".fltk" / "fltk.org");
+        std::ofstream(home / ".fltk" / "fltk.org" / "fltk.prefs")
+            << "; FLTK preferences file format 1.0\n; vendor: fltk.org\n"
+               "; application: fltk\n\n[.]\n\n[./options]\n\nArrowFocus:1\nVisibleFocus:0\n";
+    }
+};
+
+TEST_F(ProgramWithToolkitPreferences, ChangeNothing) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    press(XK_Return); // Старт
+    ASSERT_GT(redPixels(), 20) << "statement 1";
+    // The answers' area: marks and captions.
+    const auto answers = [this] { return part(8, 112, 201, 105); };
+    const auto first = [this] { return part(12, answerY(0) - 9, 20, 18); };
+    const auto second = [this] { return part(12, answerY(1) - 9, 20, 18); };
+    const auto unfocused = answers();
+    press(XK_Tab); // the first answer takes the focus, chosen by nobody
+    EXPECT_NE(answers(), unfocused) << "the focus frame is drawn on the first answer";
+    press(XK_space); // chosen
+    const auto firstChosen = first();
+    const auto secondUnchosen = second();
+    press(XK_Down); // the second answer is chosen
+    EXPECT_NE(first(), firstChosen) << "Down left the first answer";
+    EXPECT_NE(second(), secondUnchosen) << "Down chose the second answer";
+    press(XK_Tab); // Далее
+    press(XK_Return);
+    EXPECT_GT(redPixels(), 20) << "statement 2";
+    EXPECT_EQ(contents(), before) << "the preference file was changed";
+}
+
+} // namespace

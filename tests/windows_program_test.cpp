@@ -673,6 +673,44 @@ TEST_F(WindowsProgram, LibrariesBesideTheProgramAreNeverLoaded) {
     std::filesystem::remove_all(folder);
 }
 
+// The toolkit's preference files, which FLTK would create in the user's
+// profile and in ProgramData the first time an option is asked for: the
+// program keeps no settings, and after a run neither folder holds any.
+TEST_F(WindowsProgram, KeepsNoToolkitPreferences) {
+    const auto drive = std::filesystem::path(LORVENTA_WINE_PREFIX) / "drive_c";
+    auto toolkitFolders = [&drive] {
+        std::vector<std::filesystem::path> found;
+        for (const char* top : {"users", "ProgramData"}) {
+            std::error_code error;
+            for (auto it = std::filesystem::recursive_directory_iterator(
+                     drive / top, std::filesystem::directory_options::skip_permission_denied,
+                     error);
+                 it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+                if (it->is_symlink()) {
+                    it.disable_recursion_pending(); // the profile's links into Z:
+                } else if (it->path().filename() == "fltk.org") {
+                    found.push_back(it->path());
+                }
+            }
+        }
+        return found;
+    };
+    for (const auto& folder : toolkitFolders()) {
+        std::filesystem::remove_all(folder); // left by an earlier build's program
+    }
+    start(96);
+    clickClient(ButtonX, StartY); // Старт
+    clickClient(36, answerY(1));  // an answer, its focus frame drawn
+    clickClient(ButtonX, StartY); // Далее
+    ASSERT_GT(redPixels(), 20) << "statement 2";
+    clickClient(ButtonX, ExitY, true);
+    EXPECT_EQ(waitForExit(), 0);
+    stop();
+    const auto left = toolkitFolders();
+    EXPECT_TRUE(left.empty()) << "preference folder left: "
+                              << (left.empty() ? "" : left[0].string());
+}
+
 // A high-contrast scheme, set before the program starts: the form, the
 // group and the buttons in its face colour, texts and captions in its text
 // colours, no picture under the labels, the counter still red, and the
