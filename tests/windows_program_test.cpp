@@ -487,6 +487,13 @@ TEST_F(WindowsProgram, OpensInTheShowStateItWasStartedWith) {
     EXPECT_EQ(window("active"), 0) << "a minimised start takes no focus";
     stop();
     start(96, "/max");
+    // Wine may report the state before the maximised size has reached the
+    // window: the size is waited for, up to a few seconds.
+    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    while (window("client", 2) <= 333 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(200ms);
+        window = Probe::ask(server.display());
+    }
     EXPECT_EQ(window("zoomed"), 1);
     EXPECT_GT(window("client", 2), 333);
     saveScreenshot("windows-maximised");
