@@ -20,6 +20,8 @@ unmount_all() {
   mounted=()
 }
 trap unmount_all EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 mount_in() { # TYPE-OR-bind SOURCE TARGET-IN-ROOT
   mountpoint -q "$root$3" && return
   if [ "$1" = bind ]; then mount --bind "$2" "$root$3"; else mount -t "$1" "$2" "$root$3"; fi
