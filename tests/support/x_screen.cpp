@@ -63,6 +63,12 @@ int maskScale(unsigned long mask, unsigned long value) {
     return max == 0 ? 0 : static_cast<int>(((value & mask) >> maskShift(mask)) * 255 / max);
 }
 
+// Closes a file stdio opened (a function object: taking fclose's address
+// drops its attributes, which GCC 14 warns of).
+struct CloseFile {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
 } // namespace
 
 bool Shot::writePng(const std::string& path) const {
@@ -86,13 +92,13 @@ bool Shot::writePng(const std::string& path) const {
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", packed);
     chunk(png, "IEND", {});
-    std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    std::unique_ptr<FILE, CloseFile> file(std::fopen(path.c_str(), "wb"));
     return file && std::fwrite(png.data(), 1, png.size(), file.get()) == png.size();
 }
 
 Shot Shot::readPng(const std::string& path) {
     Shot shot;
-    std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::unique_ptr<FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         return shot;
     }
