@@ -5,7 +5,8 @@
 # C:\windows\Fonts), the suites run under Wine by CTest, then the program
 # itself under Wine on a private X server. Leaves the program at
 # build-windows/app/lorventa.exe and the delivery at
-# build-windows/lorventa-<version>-win64.zip.
+# build-windows/lorventa-<version>-win64.zip (portable) and
+# build-windows/lorventa-<version>-win64-setup.exe (the installer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -14,7 +15,7 @@ jobs=$(nproc)
 
 # The Linux side drives the Windows program's window (Xvfb, XTest, GoogleTest).
 bash tools/install-deps.sh --tests
-bash tools/install-packages.sh wine wine64 fonts-wine googletest zip
+bash tools/install-packages.sh wine wine64 fonts-wine googletest zip nsis
 bash tools/build-windows-deps.sh
 
 # Wine of the project's own: no Mono or Gecko prompts, no debug chatter, and
@@ -22,6 +23,10 @@ bash tools/build-windows-deps.sh
 export WINEPREFIX=$out/wine-prefix WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
+# Wine's servers keep their sockets in a fresh folder under $TMPDIR each;
+# here they, and the tests' own prefixes, stay inside the build.
+export TMPDIR=$out/tmp
+mkdir -p "$TMPDIR"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "build-windows: preparing the Wine prefix"
   wineboot --init >/dev/null 2>&1 || true
@@ -35,7 +40,8 @@ cp -u /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/liberation/*.ttf "$f
 wine_run="env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;wine"
 cmake -S . -B "$out/build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DLORVENTA_WINDOWS_DEPS="$out/deps" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" >/dev/null
+  -DLORVENTA_WINDOWS_DEPS="$out/deps" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" \
+  -DLORVENTA_BENCH=ON >/dev/null
 cmake --build "$out/build" -j "$jobs"
 mkdir -p "$out/app"
 cp "$out/build/app/lorventa.exe" "$out/app/lorventa.exe"
@@ -58,8 +64,23 @@ wine cmd.exe /c exit >/dev/null 2>&1 </dev/null
 ctest --test-dir "$out/build" --output-on-failure -j "$jobs"
 wineserver -k || true
 
+# The zip and the installer; and for the installer's tests, one of a later
+# version whose read-me says so.
+bash tools/package-windows.sh
+version=$(sed -n 's/^project(lorventa VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+later_version=$(awk -F. '{ print $1 "." $2 "." $3 + 1 }' <<<"$version")
+later=$out/installer-tests/lorventa-$later_version
+rm -rf "$out/installer-tests"
+mkdir -p "$out/installer-tests"
+cp -r "$out/package/lorventa-$version-win64" "$later"
+printf 'A later build for the installer tests.\r\n' >>"$later/README-en.txt"
+bash tools/make-installer.sh "$later" "$later_version" "$later-setup.exe" >/dev/null
+
 # The program itself, from the Linux side of the screen.
 cmake -S . -B "$out/linux-tests" -DLORVENTA_BENCH=OFF \
+  -DLORVENTA_INSTALLER="$out/lorventa-$version-win64-setup.exe" \
+  -DLORVENTA_LATER_INSTALLER="$later-setup.exe" -DLORVENTA_LATER_VERSION="$later_version" \
+  -DLORVENTA_INSTALL_PROBE="$out/build/tests/install_probe.exe" \
   -DLORVENTA_WINDOWS_PROGRAM="$out/app/lorventa.exe" \
   -DLORVENTA_WINDOW_PROBE="$out/build/tests/window_probe.exe" \
   -DLORVENTA_MSAA_CLIENT="$out/build/tests/msaa_client.exe" \
@@ -86,5 +107,3 @@ if [ "$settings_before" != "$settings_after" ]; then
   exit 1
 fi
 echo "build-windows: the Wine prefix's colours and density are as they were"
-
-bash tools/package-windows.sh

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Packs the Windows program that tools/build-windows.sh built, without its
-# debug sections, with its
-# read-me in Russian and English and the licences of the libraries linked
-# into it, as build-windows/lorventa-<version>-win64.zip. Texts get Windows
+# debug sections, with its read-me in Russian and English and the licences
+# of the libraries linked into it, as build-windows/lorventa-<version>-win64.zip
+# for portable use and as the installer
+# build-windows/lorventa-<version>-win64-setup.exe. Texts get Windows
 # line ends and a byte-order mark, so that Notepad shows them right; every
 # file carries the date of the last commit, so the same sources give the
 # same archive.
@@ -40,3 +41,4 @@ find "$stage" -exec touch -h -d "@$stamp" {} +
 rm -f "$out/$name.zip"
 (cd "$out/package" && find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -q -X -D "$out/$name.zip" -@)
 echo "package-windows: $out/$name.zip"
+bash tools/make-installer.sh "$stage" "$version" "$out/$name-setup.exe"
