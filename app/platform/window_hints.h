@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 class Fl_Window;
 
 // Asks the window manager for a frame with a menu and minimise but no
@@ -22,7 +24,8 @@ class MaximiseRefusal {
   private:
     static int watch(void* event, void* self);
     Fl_Window& window_;
-    unsigned long stateAtom_ = 0; // looked up once, on the first event
+    // _NET_WM_STATE and its two maximised states, looked up on the first event.
+    std::array<unsigned long, 3> atoms_{};
 };
 
 // Places the window so that, once shown, its outer frame (title bar and

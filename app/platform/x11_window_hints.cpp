@@ -1,96 +1,23 @@
+// What the window asks of an X11 window manager: a frame without maximise
+// (Motif hints, and a maximised state taken back), a legacy title that
+// older managers decode, and the first show kept whole. Placement is in
+// x11_frame_placement.cpp.
 #include "app/platform/window_hints.h"
+#include "app/platform/x11_properties.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xutil.h>
 
-#include <poll.h>
-
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <vector>
 
-namespace {
-// _MOTIF_WM_HINTS fields and bits, as window managers read them.
-constexpr long HintsFunctions = 1L << 0;
-constexpr long HintsDecorations = 1L << 1;
-constexpr long FuncResize = 1L << 1;
-constexpr long FuncMove = 1L << 2;
-constexpr long FuncMinimize = 1L << 3;
-constexpr long FuncClose = 1L << 5;
-constexpr long DecorBorder = 1L << 1;
-constexpr long DecorResizeHandle = 1L << 2;
-constexpr long DecorTitle = 1L << 3;
-constexpr long DecorMenu = 1L << 4;
-constexpr long DecorMinimize = 1L << 5;
-
-struct Atoms {
-    Atom motifHints;
-    Atom netState;
-    Atom maximisedVert;
-    Atom maximisedHorz;
-    Atom frameExtents;
-    Atom workArea;
-    Atom currentDesktop;
-    Atom supportingWmCheck;
-    Atom requestFrameExtents;
-    Atom supported;
-};
-
-Atoms atoms(Display* display) {
-    // One round trip for all the names.
-    const char* const names[] = {"_MOTIF_WM_HINTS",
-                                 "_NET_WM_STATE",
-                                 "_NET_WM_STATE_MAXIMIZED_VERT",
-                                 "_NET_WM_STATE_MAXIMIZED_HORZ",
-                                 "_NET_FRAME_EXTENTS",
-                                 "_NET_WORKAREA",
-                                 "_NET_CURRENT_DESKTOP",
-                                 "_NET_SUPPORTING_WM_CHECK",
-                                 "_NET_REQUEST_FRAME_EXTENTS",
-                                 "_NET_SUPPORTED"};
-    std::array<Atom, std::size(names)> found{};
-    XInternAtoms(display, const_cast<char**>(names), static_cast<int>(found.size()), False,
-                 found.data());
-    return {found[0], found[1], found[2], found[3], found[4],
-            found[5], found[6], found[7], found[8], found[9]};
-}
-
-// Resize, move, minimise and close, with a frame that has a title, a menu,
-// a minimise button and resize handles, but no maximise.
-std::array<long, 5> noMaximiseMotifHints() {
-    return {
-        HintsFunctions | HintsDecorations,
-        FuncResize | FuncMove | FuncMinimize | FuncClose,
-        DecorBorder | DecorResizeHandle | DecorTitle | DecorMenu | DecorMinimize,
-        0,
-        0,
-    };
-}
-
-// A property of 32-bit items (longs, as Xlib hands them out).
-std::vector<long> longs(Display* display, Window window, Atom property) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::vector<long> values;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-        if (format == 32) {
-            const auto* items = reinterpret_cast<const long*>(data);
-            values.assign(items, items + count);
-        }
-        XFree(data);
-    }
-    return values;
-}
-
-} // namespace
+using x11::Atoms;
+using x11::atoms;
+using x11::longs;
+using x11::noMaximiseMotifHints;
 
 // openbox and kwin let no Motif hint take maximise away (only fixed-size
 // windows lose it), so the state they set is taken back at once.
@@ -102,27 +29,27 @@ int MaximiseRefusal::watch(void* event, void* self) {
         return 0;
     }
     Display* display = fl_display;
-    if (refusal->stateAtom_ == 0) {
-        refusal->stateAtom_ = XInternAtom(display, "_NET_WM_STATE", False);
+    auto& [netState, maximisedVert, maximisedHorz] = refusal->atoms_;
+    if (netState == 0) {
+        const Atoms a = atoms(display);
+        refusal->atoms_ = {a.netState, a.maximisedVert, a.maximisedHorz};
     }
-    if (x->xproperty.atom != refusal->stateAtom_) {
+    if (x->xproperty.atom != netState) {
         return 0;
     }
-    const Atoms a = atoms(display);
-    const auto state = longs(display, fl_xid(&window), a.netState);
+    const auto state = longs(display, fl_xid(&window), netState);
     const bool maximised = std::any_of(state.begin(), state.end(), [&](long atom) {
-        return static_cast<Atom>(atom) == a.maximisedVert ||
-               static_cast<Atom>(atom) == a.maximisedHorz;
+        return static_cast<Atom>(atom) == maximisedVert || static_cast<Atom>(atom) == maximisedHorz;
     });
     if (maximised) {
         XEvent request{};
         request.xclient.type = ClientMessage;
         request.xclient.window = fl_xid(&window);
-        request.xclient.message_type = a.netState;
+        request.xclient.message_type = netState;
         request.xclient.format = 32;
         request.xclient.data.l[0] = 0; // remove
-        request.xclient.data.l[1] = static_cast<long>(a.maximisedVert);
-        request.xclient.data.l[2] = static_cast<long>(a.maximisedHorz);
+        request.xclient.data.l[1] = static_cast<long>(maximisedVert);
+        request.xclient.data.l[2] = static_cast<long>(maximisedHorz);
         request.xclient.data.l[3] = 1; // from an application
         XSendEvent(display, RootWindow(display, fl_screen), False,
                    SubstructureRedirectMask | SubstructureNotifyMask, &request);
@@ -154,164 +81,6 @@ void requestNoMaximise(Fl_Window& window) {
                     reinterpret_cast<const unsigned char*>(motif.data()),
                     static_cast<int>(motif.size()));
     XFlush(display);
-}
-
-namespace {
-
-using FrameExtents = std::array<long, 4>; // left, right, top, bottom
-
-// A usual frame, for a manager that tells its frame only once it is on.
-constexpr FrameExtents UsualFrame{4, 4, 26, 4};
-
-// Waits up to a time limit for the window manager to set a property on a
-// window of ours, taking only that window's events off the queue.
-bool awaitProperty(Display* display, Window window, Atom property, int milliseconds) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        XEvent event;
-        while (XCheckTypedWindowEvent(display, window, PropertyNotify, &event)) {
-            if (event.xproperty.atom == property) {
-                return true;
-            }
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            limit - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return false;
-        }
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        if (poll(&connection, 1, static_cast<int>(left.count())) > 0) {
-            XEventsQueued(display, QueuedAfterReading);
-        }
-    }
-}
-
-// The frame the window manager will put around a window like ours, asked of
-// it before our window exists (_NET_REQUEST_FRAME_EXTENTS on a stand-in), so
-// that the window can be mapped at its final place.
-FrameExtents askedFrameExtents(Display* display, const Atoms& a) {
-    const Window root = RootWindow(display, fl_screen);
-    XSetWindowAttributes attributes{};
-    attributes.event_mask = PropertyChangeMask;
-    const Window standIn = XCreateWindow(display, root, 0, 0, 100, 100, 0, CopyFromParent,
-                                         InputOutput, CopyFromParent, CWEventMask, &attributes);
-    const std::array<long, 5> motif = noMaximiseMotifHints();
-    XChangeProperty(display, standIn, a.motifHints, a.motifHints, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(motif.data()),
-                    static_cast<int>(motif.size()));
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = standIn;
-    request.xclient.message_type = a.requestFrameExtents;
-    request.xclient.format = 32;
-    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-    XFlush(display);
-    FrameExtents frame = UsualFrame; // should the manager not answer after all
-    if (awaitProperty(display, standIn, a.frameExtents, 250)) {
-        if (const auto extents = longs(display, standIn, a.frameExtents); extents.size() == 4) {
-            std::copy(extents.begin(), extents.end(), frame.begin());
-        }
-    }
-    XDestroyWindow(display, standIn);
-    return frame;
-}
-
-// Where the client area goes so that a frame of the given extents around it
-// has its corner at left, top, kept inside the current desktop's work area.
-std::array<int, 2> clientPlace(Display* display, const Atoms& a, bool managed,
-                               const FrameExtents& frame, int width, int height, int left,
-                               int top) {
-    const Window root = RootWindow(display, fl_screen);
-    const long outerW = width + frame[0] + frame[1];
-    const long outerH = height + frame[2] + frame[3];
-
-    // The work area of the current desktop, else the whole screen.
-    long areaX = 0;
-    long areaY = 0;
-    long areaW = DisplayWidth(display, fl_screen);
-    long areaH = DisplayHeight(display, fl_screen);
-    const auto areas = managed ? longs(display, root, a.workArea) : std::vector<long>{};
-    const auto desktop = managed ? longs(display, root, a.currentDesktop) : std::vector<long>{};
-    const std::size_t index =
-        desktop.empty() ? 0 : static_cast<std::size_t>(std::max(0L, desktop[0])) * 4;
-    if (areas.size() >= index + 4 && areas[index + 2] > 0 && areas[index + 3] > 0) {
-        areaX = areas[index];
-        areaY = areas[index + 1];
-        areaW = areas[index + 2];
-        areaH = areas[index + 3];
-    }
-    // Right and bottom first: where the frame is larger than the area, its
-    // top-left corner (the title bar) is the part kept in view.
-    auto fit = [](long want, long size, long start, long length) {
-        return std::max(start, std::min(want, start + length - size));
-    };
-    // FLTK maps windows with static gravity: the position it is given is the
-    // client area's, so the frame's own size is added to the frame's place.
-    return {static_cast<int>(fit(left, outerW, areaX, areaW) + frame[0]),
-            static_cast<int>(fit(top, outerH, areaY, areaH) + frame[2])};
-}
-
-} // namespace
-
-FramePlacement::FramePlacement(Fl_Window& window) : window_(window) {
-    Fl::add_system_handler(watch, this);
-}
-
-FramePlacement::~FramePlacement() {
-    Fl::remove_system_handler(watch);
-}
-
-void FramePlacement::place(int left, int top) {
-    left_ = left;
-    top_ = top;
-    Display* display = fl_display;
-    const Window root = RootWindow(display, fl_screen);
-    const Atoms a = atoms(display);
-    // Without a window manager there is no frame, and no panel either.
-    const bool managed = !longs(display, root, a.supportingWmCheck).empty();
-    FrameExtents frame{0, 0, 0, 0};
-    if (managed) {
-        // kwin and sway do not answer the request, nor list it among what
-        // they support: the frame is then learnt once the window has it.
-        const auto supported = longs(display, root, a.supported);
-        const bool answersRequest =
-            std::find(supported.begin(), supported.end(),
-                      static_cast<long>(a.requestFrameExtents)) != supported.end();
-        frame = answersRequest ? askedFrameExtents(display, a) : UsualFrame;
-        // mutter 48 answers with no frame at all, and sets the real one only
-        // once it has framed the window: that answer is not taken as final.
-        const bool noFrameAnswered =
-            std::all_of(frame.begin(), frame.end(), [](long side) { return side == 0; });
-        awaitedAtom_ = answersRequest && !noFrameAnswered ? 0 : a.frameExtents;
-    }
-    const auto [x, y] =
-        clientPlace(display, a, managed, frame, window_.w(), window_.h(), left, top);
-    window_.position(x, y);
-}
-
-int FramePlacement::watch(void* event, void* self) {
-    const auto* x = static_cast<const XEvent*>(event);
-    auto* placement = static_cast<FramePlacement*>(self);
-    Fl_Window& window = placement->window_;
-    if (placement->awaitedAtom_ == 0 || x->type != PropertyNotify || !window.shown() ||
-        x->xproperty.window != fl_xid(&window) || x->xproperty.atom != placement->awaitedAtom_) {
-        return 0;
-    }
-    Display* display = fl_display;
-    const auto extents = longs(display, fl_xid(&window), x->xproperty.atom);
-    if (extents.size() != 4 ||
-        std::all_of(extents.begin(), extents.end(), [](long side) { return side == 0; })) {
-        return 0; // no frame yet: nothing to place it by
-    }
-    placement->awaitedAtom_ = 0; // once: later moves are the user's
-    FrameExtents frame{};
-    std::copy(extents.begin(), extents.end(), frame.begin());
-    const auto [left, top] = clientPlace(display, atoms(display), true, frame, window.w(),
-                                         window.h(), placement->left_, placement->top_);
-    if (left != window.x() || top != window.y()) {
-        window.position(left, top);
-    }
-    return 0;
 }
 
 void setLegacyTitle(Fl_Window& window, const char* utf8Title) {
