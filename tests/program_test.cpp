@@ -232,11 +232,16 @@ TEST_F(Program, CloseBoxEndsTheProgramWithStatusZero) {
     EXPECT_EQ(waitForExit(), 0);
 }
 
+// Escape, then Enter: the program handles keys in order, so once Enter has
+// pressed Старт the Escape before it was handled too.
 TEST_F(Program, EscapeLeavesTheWindowOpen) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    const auto intro = xscreen::captureWindow(display, window).rgb;
     xscreen::pressKey(display, XK_Escape);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0);
+    xscreen::pressKey(display, XK_Return);
+    waitForPaint(&intro);
+    EXPECT_GT(redPixels(), 20) << "Enter after Escape pressed Старт";
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "Escape ended the program";
 }
 
 // The program started where it cannot run: it says why and exits with 1.

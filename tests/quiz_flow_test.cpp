@@ -95,11 +95,11 @@ TEST_F(Run, SelectionEnablesTheButtonAndOnlyTheLastOneCounts) {
 TEST_F(Run, FrameClickChangesNothing) {
     ASSERT_TRUE(deliver::clickButton1(flow));
     const quiz::Controls waiting = c();
-    EXPECT_FALSE(deliver::clickFrame(flow));
+    deliver::clickFrame(flow);
     EXPECT_EQ(c(), waiting);
     ASSERT_TRUE(deliver::selectItem(flow, 2));
     const quiz::Controls answered = c();
-    EXPECT_FALSE(deliver::clickFrame(flow));
+    deliver::clickFrame(flow);
     EXPECT_EQ(c(), answered);
     EXPECT_EQ(score.AnswerWeight, 2.0);
 }

@@ -120,7 +120,9 @@ TEST(QuizProperties, RandomEventSequencesKeepTheRules) {
                     ASSERT_EQ(score.QuestionCounter, 1.0);
                 }
             } else if (pick < 995) {
-                ASSERT_FALSE(deliver::clickFrame(flow));
+                const quiz::Controls before = flow.controls();
+                deliver::clickFrame(flow);
+                ASSERT_EQ(flow.controls(), before) << "a click on the frame changed the form";
             } else if (pick < 998) {
                 ASSERT_TRUE(deliver::clickButton2(flow));
             } else {

@@ -88,6 +88,9 @@ TEST_F(Soak, RandomInputForThousandsOfEvents) {
     const auto seed =
         static_cast<unsigned>(fromEnvironment("LORVENTA_SEED", std::random_device{}()));
     SCOPED_TRACE("seed " + std::to_string(seed));
+    // Printed before the run, so that a crash part-way can still be replayed.
+    std::printf("soak: seed %u (LORVENTA_SEED=%u replays it)\n", seed, seed);
+    std::fflush(stdout);
     std::mt19937 random(seed);
     const auto started = std::chrono::steady_clock::now();
     const auto limit = std::chrono::seconds(fromEnvironment("LORVENTA_SOAK_SECONDS", 240));

@@ -147,10 +147,12 @@ for answer in answers:
 wait_for("the window's description: the statement with its number",
          lambda: frame.description == "Ворос №1. " + label1.name)
 
-# A click on the disabled button does nothing.
+# A click on the disabled button does nothing: the program takes requests in
+# order, so once an answer clicked after it is checked, the click was handled.
 before = label1.name
 click(button1)
-time.sleep(0.3)
+click(answers[0])
+wait_for("the answer clicked after the disabled Далее", lambda: "checked" in states(answers[0]))
 expect(label2.name == "Ворос №1" and label1.name == before, "the disabled Далее did nothing")
 
 for n in range(1, STATEMENT_COUNT + 1):
