@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 // What the window tells a screen reader, and what a screen reader may do in
 // it: the contract between the program and its optional screen-reader
@@ -69,13 +70,8 @@ inline const ControlState& stateOf(const FormState& state, Part part) {
     }
 }
 
-// The text a user needs on arriving at the window: the statement with its
-// number while one shows, else the text on screen (the intro, the verdict).
-inline std::string arrivalText(const FormState& state) {
-    if (state.label2.showing) {
-        return state.label2.text + ". " + state.label1.text;
-    }
-    return state.label1.showing ? state.label1.text : std::string();
+inline ControlState& stateOf(FormState& state, Part part) {
+    return const_cast<ControlState&>(stateOf(std::as_const(state), part));
 }
 
 // The window, as the module sees it. Calls come from the FLTK thread, never

@@ -4,15 +4,14 @@
 #include "app/caption_label.h"
 #include "app/error_report.h"
 #include "app/form_button.h"
+#include "app/form_colours.h"
+#include "app/form_scroll.h"
 #include "app/picture_box.h"
-#include "app/platform/window_hints.h"
 #include "quiz/delivery.h"
 #include "quiz/texts.h"
 
 #include <FL/Fl.H>
 
-#include <algorithm>
-#include <optional>
 #include <string>
 
 namespace {
@@ -70,11 +69,7 @@ TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m,
     labelsize(m.fontSize);
 
     // The widgets are owned by their FLTK groups, which delete their children.
-    scroll_ = new Fl_Scroll(0, 0, ClientWidth, ClientHeight);
-    scroll_->box(FL_NO_BOX);
-    scroll_->color(FL_BACKGROUND_COLOR);
-    scroll_->scrollbar.clear_visible_focus();
-    scroll_->hscrollbar.clear_visible_focus();
+    scroll_ = new FormScroll(0, 0, ClientWidth, ClientHeight);
 
     Image1 = new PictureBox(0, 0, m.px(333), m.px(233), pictureJpeg, colours);
     Label1 = new CaptionLabel(m.px(8), m.px(24), m.font, m.fontSize, FL_FOREGROUND_COLOR);
@@ -117,10 +112,14 @@ TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m,
     resizable(scroll_);
     size_range(1, 1);
 
+    focus_.emplace(*this, std::array<Fl_Widget*, 3>{RadioGroup1, Button1, Button2});
     applyScheme(platform::schemeColours());
     flow_.FormActivate();
     mirror();
-    Fl::add_check(noteFocus, this);
+}
+
+Fl_Scroll* TForm1::scroller() const {
+    return scroll_;
 }
 
 void TForm1::applyScheme(const platform::SchemeColours& colours) {
@@ -128,43 +127,8 @@ void TForm1::applyScheme(const platform::SchemeColours& colours) {
         return; // a setting that changed nothing of the colours
     }
     scheme_ = colours;
-    // The face and the text are FLTK's background and foreground: the form,
-    // the group, the answers and the scroll bars are drawn in them.
-    Fl::background(colours.face.red, colours.face.green, colours.face.blue);
-    // FLTK keeps its grey ramp off pure black and white; the face is exact.
-    Fl::set_color(FL_BACKGROUND_COLOR, colours.face.red, colours.face.green, colours.face.blue);
-    Fl::foreground(colours.text.red, colours.text.green, colours.text.blue);
-    const Fl_Color caption =
-        fl_rgb_color(colours.buttonText.red, colours.buttonText.green, colours.buttonText.blue);
-    std::optional<Fl_Color> disabled;
-    if (colours.disabledText) {
-        const platform::Rgb grey = *colours.disabledText;
-        disabled = fl_rgb_color(grey.red, grey.green, grey.blue);
-    }
-    for (FormButton* button : {Button1, Button2}) {
-        button->labelcolor(caption);
-        button->disabledCaption(disabled);
-    }
-    if (colours.pictureShown) {
-        Image1->show();
-    } else {
-        Image1->hide();
-    }
+    applyColours(colours, *Image1, {Button1, Button2});
     redraw();
-}
-
-TForm1::~TForm1() {
-    Fl::remove_check(noteFocus, this);
-}
-
-void TForm1::noteFocus(void* self) {
-    // Once per turn of the event loop; a window that is not active has no
-    // focus at all, so what was noted last stays.
-    auto* form = static_cast<TForm1*>(self);
-    Fl_Widget* focus = Fl::focus();
-    if (focus != nullptr && form->contains(focus)) {
-        form->lastFocus_ = focus;
-    }
 }
 
 template <typename Event> void TForm1::dispatch(Event event) {
@@ -174,10 +138,7 @@ template <typename Event> void TForm1::dispatch(Event event) {
         event(flow_);
         mirror();
         if (button1HadFocus && flow_.controls().Button1.Disablings != disablings) {
-            // Disabling the focused button hands the focus to the form itself,
-            // not to the next control, so that a second Enter cannot act before
-            // the user has read what is now shown.
-            Fl::focus(this);
+            focus_->handToTheForm();
         }
     });
 }
@@ -207,85 +168,18 @@ void TForm1::show() {
             return;
         }
     }
-    if (first) {
-        // A picture the scheme leaves out is sent only if it comes back.
-        if (Image1->visible()) {
-            Image1->prepare();
-        }
-        framePlacement_.place(DesignLeft, DesignTop);
-        beforeFirstShow(*this);
+    if (!first) {
+        BufferedWindow::show();
+        return;
     }
-    BufferedWindow::show();
-    if (first) {
-        requestNoMaximise(*this);
-        setLegacyTitle(*this, label());
-        afterFirstShow(*this);
-        schemeWatch_.attach(*this);
+    // A picture the scheme leaves out is sent only if it comes back.
+    if (Image1->visible()) {
+        Image1->prepare();
     }
-}
-
-void TForm1::resize(int x, int y, int w, int h) {
-    BufferedWindow::resize(x, y, w, h);
-    keepContentInView();
-}
-
-void TForm1::keepContentInView() {
-    // The content's extent, measured from its unscrolled top-left corner.
-    int right = 0;
-    int bottom = 0;
-    for (int i = 0; i < scroll_->children(); ++i) {
-        const Fl_Widget* child = scroll_->child(i);
-        if (child == &scroll_->scrollbar || child == &scroll_->hscrollbar) {
-            continue;
-        }
-        right = std::max(right, child->x() - scroll_->x() + scroll_->xposition() + child->w());
-        bottom = std::max(bottom, child->y() - scroll_->y() + scroll_->yposition() + child->h());
-    }
-    // What is left for the content once the bars it needs are shown.
-    const int bar = Fl::scrollbar_size();
-    int viewW = scroll_->w();
-    int viewH = scroll_->h();
-    const bool vertical = bottom > viewH;
-    if (vertical) {
-        viewW -= bar;
-    }
-    if (right > viewW) {
-        viewH -= bar;
-        if (!vertical && bottom > viewH) {
-            viewW -= bar;
-        }
-    }
-    const int x = std::clamp(scroll_->xposition(), 0, std::max(0, right - viewW));
-    const int y = std::clamp(scroll_->yposition(), 0, std::max(0, bottom - viewH));
-    if (x != scroll_->xposition() || y != scroll_->yposition()) {
-        scroll_->scroll_to(x, y);
-    }
+    frame_.showFirst(DesignLeft, DesignTop, [this] { BufferedWindow::show(); });
+    schemeWatch_.attach(*this);
 }
 
 int TForm1::handle(int event) {
-    // The window is active again and nothing in it has the focus: FLTK would
-    // give it to the first control, where Enter would act on what the user
-    // did not choose. It goes back to where it was; to the form itself when
-    // that control is no longer there to take it.
-    if (event == FL_FOCUS && lastFocus_ != nullptr && !contains(Fl::focus())) {
-        if (lastFocus_ != this && lastFocus_->visible_r() && lastFocus_->active_r()) {
-            lastFocus_->take_focus();
-        }
-        return 1; // without a control taking it, the form itself gets the focus
-    }
-    // Tab reaches the form when the controls' own order has run out (past
-    // Выход, before the answers) or when the form itself has the focus: the
-    // order goes round, as on a desktop form.
-    if (event == FL_KEYBOARD && Fl::event_key() == FL_Tab &&
-        (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) == 0) {
-        const bool backwards = (Fl::event_state() & FL_SHIFT) != 0;
-        Fl_Widget* const order[] = {RadioGroup1, Button1, Button2};
-        for (int i = 0; i < 3; ++i) {
-            Fl_Widget* control = order[backwards ? 2 - i : i];
-            if (control->visible() && control->active() && control->take_focus()) {
-                return 1;
-            }
-        }
-    }
-    return BufferedWindow::handle(event);
+    return focus_->handle(event) ? 1 : BufferedWindow::handle(event);
 }

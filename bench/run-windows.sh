@@ -49,7 +49,7 @@ fi
 
 # Wine's server and services kept running, so that each start is the
 # program's own; one start first to bring the desktop up.
-wineserver -p
+wineserver -p || true # one may be up already
 timer=$(winepath -w "$build/bench/start_timer.exe" 2>/dev/null)
 declare -A programs=(
   [lorventa]=$build/app/lorventa.exe

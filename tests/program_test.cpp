@@ -1,4 +1,6 @@
 // The built program, started as a user starts it, on a private X server.
+#include "tests/support/child_exit.h"
+#include "tests/support/form_layout.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
 
@@ -117,17 +119,7 @@ class Program : public ::testing::Test {
     }
 
     // The exit status, or -1 if the program did not end in time.
-    int waitForExit() {
-        for (int i = 0; i < (slow ? 6000 : 500); ++i) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
+    int waitForExit() { return awaitExit(pid, std::chrono::seconds(slow ? 60 : 5)); }
 
     // Clicks and, unless the click ends the program, waits until the window
     // has stopped repainting.
@@ -153,13 +145,7 @@ class Program : public ::testing::Test {
     Window window = 0;
 };
 
-// Where the controls lie at 96 dots per inch.
-constexpr int ButtonX = 240 + 37;
-constexpr int StartY = 152 + 12;
-constexpr int ExitY = 184 + 12;
-int answerY(int item) {
-    return 112 + 15 + 21 * item + 10;
-}
+using namespace layout;
 
 TEST_F(Program, OpensAtItsPlaceWithTitleIconAndNoMaximise) {
     const auto origin = xscreen::rootOrigin(display, window);
@@ -336,10 +322,20 @@ class ProgramInLocale : public Program, public ::testing::WithParamInterface<con
 
     std::vector<unsigned char> pixels() { return xscreen::captureWindow(display, window).rgb; }
 
+    // A key that changes what the window shows, and the repaint it causes.
     void press(unsigned long keysym, bool shift = false) {
+        const auto before = pixels();
         xscreen::pressKey(display, keysym, shift);
-        std::this_thread::sleep_for(std::chrono::milliseconds(slow ? 1000 : 100));
-        waitForPaint();
+        waitForPaint(&before);
+    }
+
+    // The rows above the answers: the question number and the statement.
+    std::vector<unsigned char> texts() {
+        const auto shot = xscreen::captureWindow(display, window);
+        const auto rows = static_cast<std::size_t>(std::min(shot.height, 110));
+        return {shot.rgb.begin(),
+                shot.rgb.begin() +
+                    static_cast<long>(rows * static_cast<std::size_t>(shot.width) * 3)};
     }
 
     static std::filesystem::path locales;
@@ -355,9 +351,13 @@ TEST_P(ProgramInLocale, TitleReadsRightAndTheKeyboardDrivesTheQuiz) {
     press(XK_Return); // Старт
     EXPECT_GT(redPixels(), 20) << "Enter pressed Старт";
     const auto statementOne = pixels();
-    press(XK_Return);
-    EXPECT_EQ(pixels(), statementOne) << "the focus left the disabled Далее: Enter does nothing";
-    press(XK_Tab);   // the answers
+    const auto statementOneTexts = texts();
+    // Enter, then Tab: once Tab has moved the focus to the answers, the
+    // Enter before it was handled too.
+    xscreen::pressKey(display, XK_Return);
+    press(XK_Tab); // the answers
+    EXPECT_EQ(texts(), statementOneTexts)
+        << "the focus left the disabled Далее: Enter does nothing";
     press(XK_space); // the first answer
     press(XK_Down);  // the second
     const auto answered = pixels();

@@ -1,6 +1,7 @@
 // The built program under the window managers of real desktops, on a private
 // X server: where its frame goes, that maximise is withheld while the rest
 // stays, that it is quiet when idle, and a whole run by the keyboard.
+#include "tests/support/child_exit.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
 
@@ -227,17 +228,7 @@ class UnderWindowManager : public ::testing::TestWithParam<Case> {
     }
 
     // The program's exit status, waiting up to a time for it to end.
-    int exitStatus(std::chrono::milliseconds limit) {
-        for (auto waited = 0ms; waited < limit; waited += 10ms) {
-            int status = 0;
-            if (waitpid(program, &status, WNOHANG) == program) {
-                program = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return -1;
-    }
+    int exitStatus(std::chrono::milliseconds limit) { return awaitExit(program, limit); }
 
     XvfbServer server{{.width = GetParam().screenWidth, .height = GetParam().screenHeight}};
     Display* display = nullptr;
@@ -335,17 +326,24 @@ TEST_P(UnderWindowManager, IdleWindowIsQuiet) {
 }
 
 TEST_P(UnderWindowManager, MinimiseAndCloseWork) {
+    auto reaches = [this](long state) {
+        for (int i = 0; i < 300; ++i) {
+            std::this_thread::sleep_for(10ms);
+            if (inState(state)) {
+                return true;
+            }
+        }
+        return false;
+    };
     XIconifyWindow(display, window, DefaultScreen(display));
     XFlush(display);
-    bool iconic = false;
-    for (int i = 0; i < 300 && !iconic; ++i) {
-        std::this_thread::sleep_for(10ms);
-        iconic = inState(IconicState);
-    }
-    EXPECT_TRUE(iconic) << "the window is minimised";
-    XMapWindow(display, window); // back, as from the taskbar
+    EXPECT_TRUE(reaches(IconicState)) << "the window is minimised";
+    // Back, as from the taskbar: a pager's activation (mutter restores a
+    // minimised window only so), and the map ICCCM asks for.
+    sendToRoot("_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0});
+    XMapWindow(display, window);
     XFlush(display);
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(reaches(NormalState)) << "the window is back";
 
     sendToRoot("_NET_CLOSE_WINDOW", {CurrentTime, 2, 0, 0}); // the frame's close button
     EXPECT_EQ(exitStatus(3000ms), 0) << "the program ends, and ends well";
@@ -388,8 +386,12 @@ TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
         press(XK_Tab);    // Далее, or Результат
         press(XK_Return); // on; the focus goes to the form
     }
-    std::this_thread::sleep_for(300ms);
-    const auto shot = xscreen::captureWindow(display, window);
+    // The keys are handled in order: the verdict shows once the last Enter is.
+    auto shot = xscreen::captureWindow(display, window);
+    for (int i = 0; i < 250 && shot.redPixels(shot.width, shot.height) != 0; ++i) {
+        std::this_thread::sleep_for(20ms);
+        shot = xscreen::captureWindow(display, window);
+    }
     EXPECT_EQ(shot.width, 333);
     EXPECT_EQ(shot.height, 233);
     EXPECT_EQ(shot.redPixels(shot.width, shot.height), 0) << "no question number: the verdict";
@@ -400,8 +402,17 @@ TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
     const auto whole = xscreen::capture(display, root(), 0, 0, screen.width, screen.height);
     EXPECT_TRUE(
         whole.writePng((dir / ("wm-verdict-" + caseName({GetParam(), 0}) + ".png")).string()));
+    // Enter on the form, then Tab: once Tab has moved the focus to Сначала
+    // (its focus frame drawn), the Enter before it was handled too.
+    const auto verdict = xscreen::captureWindow(display, window).rgb;
     press(XK_Return);
-    std::this_thread::sleep_for(200ms);
+    press(XK_Tab);
+    bool moved = false;
+    for (int i = 0; i < 250 && !moved; ++i) {
+        std::this_thread::sleep_for(20ms);
+        moved = xscreen::captureWindow(display, window).rgb != verdict;
+    }
+    EXPECT_TRUE(moved) << "Tab after Enter moved the focus";
     EXPECT_EQ(xscreen::captureWindow(display, window).redPixels(333, 233), 0)
         << "Enter on the form keeps the verdict";
 }

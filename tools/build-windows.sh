@@ -59,7 +59,7 @@ done
 
 # Wine's services start with the first program and keep its output open;
 # started here, with their output nowhere, they stay up for the tests.
-wineserver -p
+wineserver -p || true # one may be up already
 wine cmd.exe /c exit >/dev/null 2>&1 </dev/null
 ctest --test-dir "$out/build" --output-on-failure -j "$jobs"
 wineserver -k || true

@@ -3,6 +3,8 @@
 // (answers, buttons), each reading its node.
 #include "app/accessibility/accessible_node.h"
 
+#include "app/accessibility/form_policy.h"
+
 namespace {
 
 struct LvObject {
@@ -33,13 +35,13 @@ void initComponent(gpointer iface, gpointer) {
             while (top->parent != nullptr && top->parent->role != ATK_ROLE_APPLICATION) {
                 top = top->parent;
             }
-            originX = top->x;
-            originY = top->y;
+            originX = top->state.x;
+            originY = top->state.y;
         }
-        *x = node->x - originX;
-        *y = node->y - originY;
-        *w = node->width;
-        *h = node->height;
+        *x = node->state.x - originX;
+        *y = node->state.y - originY;
+        *w = node->state.width;
+        *h = node->state.height;
     };
 }
 
@@ -83,39 +85,38 @@ void lv_object_class_init(LvObjectClass* klass) {
     atk->ref_state_set = [](AtkObject* self) -> AtkStateSet* {
         const a11y::Node* node = nodeOf(self);
         AtkStateSet* states = atk_state_set_new();
-        if (node->enabled) {
+        const accessibility::ControlState& state = node->state;
+        if (state.enabled) {
             atk_state_set_add_state(states, ATK_STATE_ENABLED);
             atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
         }
-        if (node->showing) {
+        if (state.showing) {
             atk_state_set_add_state(states, ATK_STATE_VISIBLE);
             atk_state_set_add_state(states, ATK_STATE_SHOWING);
         }
-        switch (node->role) {
-        case ATK_ROLE_RADIO_BUTTON:
-            atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
-            if (node->checked) {
+        if (node->part) {
+            const accessibility::PartTraits& traits = accessibility::traitsOf(*node->part);
+            if (traits.focusable) {
+                atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+            }
+            if (traits.checkable) {
+                atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
+            }
+            if (traits.checkable && state.checked) {
                 atk_state_set_add_state(states, ATK_STATE_CHECKED);
             }
-            [[fallthrough]];
-        case ATK_ROLE_PUSH_BUTTON:
-            atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
-            break;
-        case ATK_ROLE_FRAME:
-            atk_state_set_add_state(states, ATK_STATE_RESIZABLE);
-            atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+            if (traits.kind == accessibility::Kind::form) {
+                atk_state_set_add_state(states, ATK_STATE_RESIZABLE);
+            }
             if (node->active) {
                 atk_state_set_add_state(states, ATK_STATE_ACTIVE);
             }
-            break;
-        case ATK_ROLE_LABEL:
-            atk_state_set_add_state(states, ATK_STATE_MULTI_LINE);
-            atk_state_set_add_state(states, ATK_STATE_READ_ONLY);
-            break;
-        default:
-            break;
+            if (traits.kind == accessibility::Kind::text) {
+                atk_state_set_add_state(states, ATK_STATE_MULTI_LINE);
+                atk_state_set_add_state(states, ATK_STATE_READ_ONLY);
+            }
         }
-        if (node->focused) {
+        if (state.focused) {
             atk_state_set_add_state(states, ATK_STATE_FOCUSED);
         }
         return states;
@@ -145,14 +146,14 @@ struct LvLabelClass {
 void initText(gpointer iface, gpointer) {
     auto* text = static_cast<AtkTextIface*>(iface);
     text->get_text = [](AtkText* self, gint start, gint end) -> gchar* {
-        const std::string& all = nodeOf(self)->text;
+        const std::string& all = nodeOf(self)->state.text;
         const glong length = g_utf8_strlen(all.c_str(), -1);
         const glong from = CLAMP(start, 0, length);
         const glong to = end < 0 ? length : CLAMP(end, from, length);
         return g_utf8_substring(all.c_str(), from, to);
     };
     text->get_character_count = [](AtkText* self) -> gint {
-        return static_cast<gint>(g_utf8_strlen(nodeOf(self)->text.c_str(), -1));
+        return static_cast<gint>(g_utf8_strlen(nodeOf(self)->state.text.c_str(), -1));
     };
     text->get_caret_offset = [](AtkText*) -> gint { return 0; };
 }

@@ -1,27 +1,23 @@
 #pragma once
 
+#include "app/accessible_form.h"
+
 #include <atk/atk.h>
 
 #include <functional>
-#include <string>
+#include <optional>
 #include <vector>
 
 namespace a11y {
 
-// One object of the accessible tree: what it reports, kept up to date by the
-// module, which emits each change as it makes it. Its AtkObject reads it.
+// One object of the accessible tree: the application, or a part of the form
+// with the state last reported of it, kept up to date by the module, which
+// emits each change as it makes it. Its AtkObject reads it.
 struct Node {
     AtkRole role = ATK_ROLE_UNKNOWN;
-    std::string text; // labels: the text their text interface gives
-    bool showing = false;
-    bool enabled = true;
-    bool checked = false;
-    bool focused = false;
-    bool active = false;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
+    std::optional<accessibility::Part> part; // none for the application
+    accessibility::ControlState state;       // text: what a label's text interface gives
+    bool active = false;                     // the frame: its window has the desktop's focus
     Node* parent = nullptr;
     std::vector<Node*> children;
     std::function<void()> click; // the one action; empty for none

@@ -29,6 +29,16 @@ struct Link {
     std::function<void(std::function<void()>)> later;
 };
 
+// A VARIANT as the calls give one back: empty, or a number.
+inline void setEmpty(VARIANT* out) {
+    out->vt = VT_EMPTY;
+}
+
+inline void setNumber(VARIANT* out, LONG value) {
+    out->vt = VT_I4;
+    out->lVal = value;
+}
+
 // Owns one reference to a COM object.
 template <typename Object> class ComRef {
   public:
@@ -117,6 +127,9 @@ class Node final : public IAccessible {
     std::string name(const FormState& state) const;
     std::string description(const FormState& state) const;
     std::string defaultAction(const FormState& state) const;
+    // A number of the part a call is about (its role, its states).
+    HRESULT number(const VARIANT& child, VARIANT* out, LONG (Node::*of)(const FormState&) const);
+    LONG role(const FormState& state) const;
     LONG stateBits(const FormState& state) const;
     Node* hit(const FormState& state, long x, long y);
     void giveObject(Node* node, VARIANT* out);

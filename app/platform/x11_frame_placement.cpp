@@ -1,8 +1,8 @@
 // Where the window goes on X11: its outer frame's corner at a given place,
 // kept inside the work area, with the frame's size asked of the window
 // manager before the window is mapped or learnt once it is framed.
-#include "app/platform/window_hints.h"
 #include "app/platform/x11_properties.h"
+#include "app/platform/x11_window_parts.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -1,9 +1,8 @@
 // What the window asks of an X11 window manager: a frame without maximise
-// (Motif hints, and a maximised state taken back), a legacy title that
-// older managers decode, and the first show kept whole. Placement is in
-// x11_frame_placement.cpp.
-#include "app/platform/window_hints.h"
+// (Motif hints, and a maximised state taken back), and a legacy title that
+// older managers decode.
 #include "app/platform/x11_properties.h"
+#include "app/platform/x11_window_parts.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -94,19 +93,4 @@ void setLegacyTitle(Fl_Window& window, const char* utf8Title) {
         XSetWMIconName(fl_display, fl_xid(&window), &text);
         XFree(text.value);
     }
-}
-
-// An X program is started in the normal state; a window manager that wants
-// it otherwise changes the state itself. What matters here is that the
-// manager reads the hints set just after FLTK maps the window, not those
-// FLTK sets itself: xfwm4 keeps the allowed actions it worked out from the
-// first ones it read. The server serves only this program in between, a
-// few requests long, none of which waits for another client.
-void beforeFirstShow(Fl_Window&) {
-    XGrabServer(fl_display);
-}
-
-void afterFirstShow(Fl_Window&) {
-    XUngrabServer(fl_display);
-    XFlush(fl_display);
 }

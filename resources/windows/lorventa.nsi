@@ -29,6 +29,7 @@ InstallDir "$LOCALAPPDATA\Programs\Lorventa"
 InstallDirRegKey HKCU "${APP_KEY}" "InstallLocation"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
+BrandingText "${APP_NAME} ${VERSION}"
 
 VIProductVersion "${VERSION}.0"
 VIFileVersion "${VERSION}.0"

@@ -5,6 +5,8 @@
 // frame itself, as Windows does.
 #pragma once
 
+#include "tests/support/child_exit.h"
+#include "tests/support/form_layout.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
 
@@ -250,17 +252,7 @@ class WindowsProgram : public ::testing::Test {
     std::string programErrors;
 
     // The exit status, or -1 if the program did not end in time.
-    int waitForExit() {
-        for (int i = 0; i < 300 && pid > 0; ++i) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        return -1;
-    }
+    int waitForExit() { return awaitExit(pid, 30s); }
 
     void stop() {
         if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
@@ -391,12 +383,6 @@ class WindowsProgram : public ::testing::Test {
     Probe window;
 };
 
-// Where the controls lie at 96 dots per inch, in the client area.
-constexpr int ButtonX = 240 + 37;
-constexpr int StartY = 152 + 12;
-constexpr int ExitY = 184 + 12;
-inline int answerY(int item) {
-    return 112 + 15 + 21 * item + 10;
-}
+using namespace layout;
 
 } // namespace winetest

@@ -2,8 +2,11 @@
 // test's own: ids a screen reader may pass, where objects lie, what actions
 // do and when, and objects held after the server is gone.
 #include "app/accessibility/msaa_server.h"
+#include "tests/support/fake_form.h"
 
 #include <gtest/gtest.h>
+
+#include <FL/Fl.H>
 // windows.h first: the others need its types.
 #include <windows.h>
 
@@ -17,41 +20,11 @@ namespace {
 using accessibility::FormState;
 using accessibility::Part;
 
-class FakeForm : public accessibility::AccessibleForm {
-  public:
-    FakeForm() {
-        state_.window = {"Лорвента", true, true, false, true, 100, 200, 333, 233};
-        state_.active = true;
-        state_.label1 = {"Первая строка\nвторая", true, true, false, false, 110, 210, 200, 30};
-        state_.label2 = {"Ворос №3", true, true, false, false, 110, 245, 60, 16};
-        state_.group = {"Вариант ответа", true, true, false, false, 110, 300, 200, 100};
-        for (int i = 0; i < 4; ++i) {
-            state_.answers[static_cast<std::size_t>(i)] = {
-                "ответ", true, true, i == 2, false, 118, 315 + 21 * i, 180, 20};
-        }
-        state_.button1 = {"Далее", true, false, false, false, 340, 352, 75, 25};
-        state_.button2 = {"Выход", true, true, false, false, 340, 384, 75, 25};
-    }
-    FormState state() const override { return state_; }
-    void clickButton(int number) override { done.push_back("click " + std::to_string(number)); }
-    void chooseAnswer(int item) override { done.push_back("choose " + std::to_string(item)); }
-    void focusOn(Part part) override {
-        done.push_back("focus " + std::to_string(static_cast<int>(part)));
-    }
-
-    FormState state_;
-    std::vector<std::string> done;
-};
-
-// Lets the thread's messages through for a while, as the program's loop does.
+// Turns FLTK's loop for a while, as the program does.
 void turnTheLoop() {
     const DWORD end = GetTickCount() + 300;
     while (GetTickCount() < end) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
+        Fl::wait(0.01);
     }
 }
 

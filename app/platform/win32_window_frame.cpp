@@ -1,4 +1,9 @@
-#include "app/platform/window_hints.h"
+// The window's first show on Windows: placed by its frame in the work area,
+// in the show state the program was started with (a shortcut set to
+// "Minimised" or "Maximised"), without a maximise box. Windows tells the
+// frame's size before the window exists and honours the missing box itself,
+// so nothing is watched afterwards.
+#include "app/platform/window_frame.h"
 
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
@@ -30,39 +35,8 @@ bool startsMinimised() {
     }
 }
 
-} // namespace
-
-void requestNoMaximise(Fl_Window& window) {
-    if (!window.shown()) {
-        return;
-    }
-    HWND hwnd = fl_xid(&window);
-    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-    if ((style & WS_MAXIMIZEBOX) != 0) {
-        SetWindowLongPtrW(hwnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_MAXIMIZEBOX));
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
-
-// Windows honours the missing maximise box itself.
-MaximiseRefusal::MaximiseRefusal(Fl_Window& window) : window_(window) {}
-MaximiseRefusal::~MaximiseRefusal() = default;
-int MaximiseRefusal::watch(void*, void*) {
-    return 0;
-}
-
-// Windows tells the frame's size before the window exists: nothing to watch.
-FramePlacement::FramePlacement(Fl_Window& window) : window_(window) {}
-FramePlacement::~FramePlacement() = default;
-int FramePlacement::watch(void*, void*) {
-    return 0;
-}
-
-void FramePlacement::place(int left, int top) {
-    left_ = left;
-    top_ = top;
-    Fl_Window& window = window_;
+// Where the client area goes for the outer frame's corner to be at left, top.
+void place(Fl_Window& window, int left, int top) {
     // The frame FLTK gives a resizable top-level window, less the maximise
     // box, around the client area.
     RECT frame{0, 0, window.w(), window.h()};
@@ -77,16 +51,34 @@ void FramePlacement::place(int left, int top) {
     window.position(x - frame.left, y - frame.top);
 }
 
-// Windows shows the title as it is.
-void setLegacyTitle(Fl_Window&, const char*) {}
-
-void beforeFirstShow(Fl_Window&) {
-    fl_show_iconic = startsMinimised() ? 1 : 0;
+void removeMaximiseBox(Fl_Window& window) {
+    HWND hwnd = fl_xid(&window);
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    if ((style & WS_MAXIMIZEBOX) != 0) {
+        SetWindowLongPtrW(hwnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_MAXIMIZEBOX));
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
-void afterFirstShow(Fl_Window& window) {
+} // namespace
+
+struct WindowFrame::Parts {};
+
+WindowFrame::WindowFrame(Fl_Window& window) : window_(window) {}
+
+WindowFrame::~WindowFrame() = default;
+
+void WindowFrame::showFirst(int left, int top, const std::function<void()>& show) {
+    place(window_, left, top);
+    fl_show_iconic = startsMinimised() ? 1 : 0;
+    show();
+    if (!window_.shown()) {
+        return;
+    }
+    removeMaximiseBox(window_);
     // Maximised although there is no maximise box: the user asked for it.
-    if (window.shown() && startShowState() == SW_SHOWMAXIMIZED) {
-        ShowWindow(fl_xid(&window), SW_SHOWMAXIMIZED);
+    if (startShowState() == SW_SHOWMAXIMIZED) {
+        ShowWindow(fl_xid(&window_), SW_SHOWMAXIMIZED);
     }
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+// The parts of the window's frame on X11 that WindowFrame
+// (x11_window_frame.cpp) puts together around the first show: what the
+// window asks of the window manager (x11_window_hints.cpp) and where it
+// goes (x11_frame_placement.cpp).
 #include <array>
 
 class Fl_Window;
@@ -28,6 +32,11 @@ class MaximiseRefusal {
     std::array<unsigned long, 3> atoms_{};
 };
 
+// Sets the window's legacy title properties (WM_NAME, WM_ICON_NAME) in a form
+// that older window managers decode correctly; FLTK writes the UTF-8 bytes
+// there as Latin-1. _NET_WM_NAME, which FLTK writes correctly, stays.
+void setLegacyTitle(Fl_Window& window, const char* utf8Title);
+
 // Places the window so that, once shown, its outer frame (title bar and
 // borders included) has its top-left corner at a given place, moved as
 // little as needed to keep the whole frame inside the desktop's work area.
@@ -52,17 +61,3 @@ class FramePlacement {
     int top_ = 0;
     unsigned long awaitedAtom_ = 0; // the frame's property, while a move is due
 };
-
-// Sets the window's legacy title properties (WM_NAME, WM_ICON_NAME) in a form
-// that older window managers decode correctly; FLTK writes the UTF-8 bytes
-// there as Latin-1. _NET_WM_NAME, which FLTK writes correctly, stays.
-void setLegacyTitle(Fl_Window& window, const char* utf8Title);
-
-// What the platform does around the window's first showing: the show state
-// the program was started with, where the platform passes one (a Windows
-// shortcut set to "Minimised" or "Maximised"), and on X11 that the window
-// manager reads the hints set between the two calls as the window's first.
-// Call the first just before the window is first shown, the second once the
-// hints and title are set.
-void beforeFirstShow(Fl_Window& window);
-void afterFirstShow(Fl_Window& window);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <functional>
+
+namespace a11y {
+
+// Finds the accessibility bus and makes sure it answers before the bridge is
+// started: the bridge itself would wait up to 25 seconds for each step, and
+// a bus that never answers must cost the window nothing. Each step is taken
+// without waiting, from GLib's loop; after `patience` seconds without an
+// answer the probe gives up for good.
+class BusProbe {
+  public:
+    explicit BusProbe(std::function<void()> onAnswer);
+    ~BusProbe();
+    BusProbe(const BusProbe&) = delete;
+    BusProbe& operator=(const BusProbe&) = delete;
+
+    void start(double patience);
+
+  private:
+    void askBus(const char* address);
+    static void sessionBusReady(GObject* source, GAsyncResult* result, gpointer self);
+    static void addressGiven(GObject* source, GAsyncResult* result, gpointer self);
+    static void busAnswered(GObject* source, GAsyncResult* result, gpointer self);
+    static void giveUp(void* self);
+
+    std::function<void()> onAnswer_;
+    GCancellable* cancellable_ = nullptr; // while the bus is asked
+};
+
+} // namespace a11y

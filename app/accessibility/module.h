@@ -1,0 +1,68 @@
+#pragma once
+
+// The screen-reader module's core: the form's parts as ATK objects (see
+// module.cpp), what changed told as ATK signals (module_changes.cpp), and
+// the entry points the program calls (module_entry.cpp).
+#include "app/accessibility/accessible_node.h"
+#include "app/accessibility/action_queue.h"
+#include "app/accessibility/bus_probe.h"
+#include "app/accessibility/glib_pump.h"
+#include "app/accessibility/key_forwarding.h"
+#include "app/accessible_form.h"
+
+#include <FL/Fl.H>
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace a11y {
+
+class Module {
+  public:
+    // The one module while it runs: ATK's utility class and FLTK's event
+    // dispatch hook reach it through plain functions with no user data.
+    static Module* running;
+
+    explicit Module(accessibility::AccessibleForm& form);
+    ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    AtkObject* root() const { return application_.object; }
+    void start();
+    KeyForwarding& keys() { return keys_; }
+
+  private:
+    static void everyTurn(void* self);
+    static int dispatchEvent(int event, Fl_Window* window);
+    static void announceLater(void* self) { static_cast<Module*>(self)->announceWindow(); }
+    static void releaseFocus(void* self) { static_cast<Module*>(self)->focusHeld_ = false; }
+    static constexpr double BusPatience = 5.0;   // seconds
+    static constexpr double FocusLag = 0.25;     // seconds
+    static constexpr double AnnounceDelay = 0.5; // seconds
+
+    Node& node(accessibility::Part part) { return parts_[static_cast<std::size_t>(part)]; }
+    void bridge();
+    void announceWindow();
+    void update();
+    void holdFocusOnTheForm(accessibility::FormState& now);
+    void tell(const accessibility::FormState& now);
+    void reportText(Node& node, const std::string& text);
+
+    accessibility::AccessibleForm& form_;
+    Node application_;
+    std::array<Node, accessibility::PartCount> parts_;
+    std::optional<accessibility::FormState> last_;
+    GlibPump pump_;
+    accessibility::ActionQueue actions_;
+    KeyForwarding keys_;
+    BusProbe probe_{[this] { bridge(); }};
+    Fl_Event_Dispatch previousDispatch_ = nullptr;
+    bool dispatching_ = false;
+    bool bridged_ = false;
+    bool keyPressed_ = false; // since the last update
+    bool focusHeld_ = false;  // on the form, for FocusLag after a key moved it
+};
+
+} // namespace a11y

@@ -1,0 +1,48 @@
+// The module's entry points, looked up by name by the program, and ATK's
+// utility class, which asks for the tree's root and feeds key listeners.
+#include "app/accessibility/module.h"
+
+#include <memory>
+
+namespace a11y {
+namespace {
+
+void installUtility() {
+    auto* utility = ATK_UTIL_CLASS(g_type_class_ref(ATK_TYPE_UTIL));
+    utility->get_root = []() -> AtkObject* {
+        return Module::running != nullptr ? Module::running->root() : nullptr;
+    };
+    utility->get_toolkit_name = []() -> const gchar* { return "FLTK"; };
+    utility->get_toolkit_version = []() -> const gchar* { return "1.3"; };
+    utility->add_key_event_listener = [](AtkKeySnoopFunc listener, gpointer data) -> guint {
+        return Module::running != nullptr ? Module::running->keys().add(listener, data) : 0;
+    };
+    utility->remove_key_event_listener = [](guint id) {
+        if (Module::running != nullptr) {
+            Module::running->keys().remove(id);
+        }
+    };
+}
+
+} // namespace
+} // namespace a11y
+
+using a11y::Module;
+
+extern "C" __attribute__((visibility("default"))) void*
+lorventa_accessibility_start(accessibility::AccessibleForm* form) {
+    if (form == nullptr || Module::running != nullptr) {
+        return nullptr;
+    }
+    a11y::installUtility();
+    auto module = std::make_unique<Module>(*form);
+    Module::running = module.get();
+    module->start();
+    return module.release(); // owned by the caller's handle until stop
+}
+
+extern "C" __attribute__((visibility("default"))) void lorventa_accessibility_stop(void* handle) {
+    std::unique_ptr<Module> module(static_cast<Module*>(handle));
+    module.reset();
+    Module::running = nullptr;
+}

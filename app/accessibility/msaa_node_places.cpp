@@ -1,0 +1,243 @@
+// What a screen reader asks of an object beyond its texts: its role and
+// states, where it lies, what is under a point, where the focus is, its
+// neighbours, and its actions.
+#include "app/accessibility/form_policy.h"
+#include "app/accessibility/msaa_node.h"
+
+#include <algorithm>
+
+namespace accessibility::msaa {
+
+namespace {
+
+LONG roleOf(Part part) {
+    switch (traitsOf(part).kind) {
+    case Kind::form:
+        return ROLE_SYSTEM_CLIENT;
+    case Kind::text:
+        return ROLE_SYSTEM_STATICTEXT;
+    case Kind::group:
+        return ROLE_SYSTEM_GROUPING;
+    case Kind::button:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    case Kind::answer:
+        return ROLE_SYSTEM_RADIOBUTTON;
+    }
+    return ROLE_SYSTEM_CLIENT;
+}
+
+bool contains(const ControlState& control, long x, long y) {
+    return control.showing && x >= control.x && y >= control.y && x < control.x + control.width &&
+           y < control.y + control.height;
+}
+
+} // namespace
+
+// Role, states, place
+
+HRESULT Node::number(const VARIANT& child, VARIANT* out, LONG (Node::*of)(const FormState&) const) {
+    if (out == nullptr) {
+        return E_POINTER;
+    }
+    setEmpty(out);
+    Node* found = nullptr;
+    if (const HRESULT result = resolve(child, found); result != S_OK) {
+        return result;
+    }
+    setNumber(out, (found->*of)(link_->form->state()));
+    return S_OK;
+}
+
+LONG Node::role(const FormState&) const {
+    return roleOf(part_);
+}
+
+HRESULT Node::get_accRole(VARIANT child, VARIANT* role) {
+    return number(child, role, &Node::role);
+}
+
+LONG Node::stateBits(const FormState& state) const {
+    const ControlState& control = stateOf(state, part_);
+    const PartTraits& traits = traitsOf(part_);
+    LONG bits = 0;
+    if (!control.showing) {
+        bits |= STATE_SYSTEM_INVISIBLE;
+    }
+    if (traits.kind != Kind::form && traits.focusable && !control.enabled) {
+        bits |= STATE_SYSTEM_UNAVAILABLE;
+    } else if (traits.focusable && (control.showing || traits.kind == Kind::form)) {
+        bits |= STATE_SYSTEM_FOCUSABLE;
+    }
+    if (traits.focusable && state.active && control.focused) {
+        bits |= STATE_SYSTEM_FOCUSED;
+    }
+    if (traits.checkable && control.checked) {
+        bits |= STATE_SYSTEM_CHECKED;
+    }
+    if (traits.kind == Kind::text) {
+        bits |= STATE_SYSTEM_READONLY;
+    }
+    return bits;
+}
+
+HRESULT Node::get_accState(VARIANT child, VARIANT* state) {
+    return number(child, state, &Node::stateBits);
+}
+
+HRESULT Node::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
+    if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) {
+        return E_POINTER;
+    }
+    *left = *top = *width = *height = 0;
+    Node* found = nullptr;
+    if (const HRESULT result = resolve(child, found); result != S_OK) {
+        return result;
+    }
+    const FormState state = link_->form->state();
+    const ControlState& control = stateOf(state, found->part_);
+    *left = control.x;
+    *top = control.y;
+    *width = control.width;
+    *height = control.height;
+    return S_OK;
+}
+
+Node* Node::hit(const FormState& state, long x, long y) {
+    if (!contains(stateOf(state, part_), x, y)) {
+        return nullptr;
+    }
+    for (const Part child : childrenOf(part_)) {
+        if (Node* inside = node(child)->hit(state, x, y); inside != nullptr) {
+            return inside;
+        }
+    }
+    return this;
+}
+
+HRESULT Node::accHitTest(long x, long y, VARIANT* found) {
+    if (found == nullptr) {
+        return E_POINTER;
+    }
+    setEmpty(found);
+    if (link_->form == nullptr) {
+        return CO_E_OBJNOTCONNECTED;
+    }
+    Node* inside = hit(link_->form->state(), x, y);
+    if (inside == nullptr) {
+        return S_FALSE;
+    }
+    giveObject(inside, found);
+    return S_OK;
+}
+
+HRESULT Node::get_accFocus(VARIANT* focused) {
+    if (focused == nullptr) {
+        return E_POINTER;
+    }
+    setEmpty(focused);
+    if (link_->form == nullptr) {
+        return CO_E_OBJNOTCONNECTED;
+    }
+    const FormState state = link_->form->state();
+    if (!state.active) {
+        return S_FALSE;
+    }
+    if (stateOf(state, part_).focused) {
+        setNumber(focused, CHILDID_SELF);
+        return S_OK;
+    }
+    for (int index = 0; index < PartCount; ++index) {
+        const auto part = static_cast<Part>(index);
+        if (stateOf(state, part).focused && part != part_ &&
+            (part_ == Part::form || traitsOf(part).parent == part_)) {
+            giveObject(node(part), focused);
+            return S_OK;
+        }
+    }
+    return S_FALSE;
+}
+
+HRESULT Node::get_accSelection(VARIANT* selected) {
+    if (selected == nullptr) {
+        return E_POINTER;
+    }
+    setEmpty(selected);
+    return link_->form == nullptr ? CO_E_OBJNOTCONNECTED : DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT Node::accNavigate(long direction, VARIANT start, VARIANT* end) {
+    if (end == nullptr) {
+        return E_POINTER;
+    }
+    setEmpty(end);
+    Node* from = nullptr;
+    if (const HRESULT result = resolve(start, from); result != S_OK) {
+        return result;
+    }
+    Node* to = nullptr;
+    if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
+        const auto children = childrenOf(from->part_);
+        if (!children.empty()) {
+            to = node(direction == NAVDIR_FIRSTCHILD ? children.front() : children.back());
+        }
+    } else if (direction == NAVDIR_NEXT || direction == NAVDIR_PREVIOUS) {
+        if (from->part_ != Part::form) {
+            const auto siblings = childrenOf(traitsOf(from->part_).parent);
+            const auto at = std::find(siblings.begin(), siblings.end(), from->part_);
+            if (direction == NAVDIR_NEXT && at + 1 != siblings.end()) {
+                to = node(*(at + 1));
+            } else if (direction == NAVDIR_PREVIOUS && at != siblings.begin()) {
+                to = node(*(at - 1));
+            }
+        }
+    } else {
+        return DISP_E_MEMBERNOTFOUND; // no moves by direction on screen
+    }
+    if (to == nullptr) {
+        return S_FALSE;
+    }
+    giveObject(to, end);
+    return S_OK;
+}
+
+// Actions
+
+HRESULT Node::accDoDefaultAction(VARIANT child) {
+    Node* found = nullptr;
+    if (const HRESULT result = resolve(child, found); result != S_OK) {
+        return result;
+    }
+    if (!traitsOf(found->part_).acts) {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    AccessibleForm* form = link_->form;
+    const Part part = found->part_;
+    link_->later([form, part] { act(*form, part); });
+    return S_OK;
+}
+
+HRESULT Node::accSelect(long flags, VARIANT child) {
+    Node* found = nullptr;
+    if (const HRESULT result = resolve(child, found); result != S_OK) {
+        return result;
+    }
+    if ((flags & ~SELFLAG_TAKEFOCUS) != 0) {
+        return E_INVALIDARG; // nothing here is selected apart from its focus
+    }
+    if ((flags & SELFLAG_TAKEFOCUS) != 0) {
+        AccessibleForm* form = link_->form;
+        const Part part = found->part_;
+        link_->later([form, part] { form->focusOn(part); });
+    }
+    return S_OK;
+}
+
+HRESULT Node::put_accName(VARIANT, BSTR) {
+    return E_NOTIMPL;
+}
+
+HRESULT Node::put_accValue(VARIANT, BSTR) {
+    return E_NOTIMPL;
+}
+
+} // namespace accessibility::msaa

@@ -1,0 +1,16 @@
+#pragma once
+
+// Where the form's controls lie at 96 dots per inch, in the client area, for
+// the tests that click them from outside the program.
+namespace layout {
+
+constexpr int ButtonX = 240 + 37; // the buttons' middle
+constexpr int StartY = 152 + 12; // Button1: Старт, Далее, Результат, Сначала
+constexpr int ExitY = 184 + 12; // Button2: Выход
+
+// The middle of an answer's round mark, item 0 to 3.
+constexpr int answerY(int item) {
+    return 112 + 15 + 21 * item + 10;
+}
+
+} // namespace layout
