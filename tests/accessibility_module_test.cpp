@@ -10,6 +10,7 @@
 #include <FL/Fl.H>
 #include <atk/atk.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
