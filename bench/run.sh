@@ -17,7 +17,11 @@ cmake -S . -B build -DLORVENTA_BENCH=ON >/dev/null
 cmake --build build -j "$(nproc)" --target lorventa lorventa-accessibility paint_timer bare_fltk bare_xlib decode_bench >/dev/null
 rounds=${ROUNDS:-12}
 out=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$out"' EXIT
+# The bare FLTK window is a stock FLTK program: it writes FLTK's preference
+# files (~/.fltk, and /etc/fltk as root). What it makes is removed again.
+leftovers=()
+for prefs in "$HOME/.fltk" /etc/fltk; do [ -e "$prefs" ] || leftovers+=("$prefs"); done
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$out" "${leftovers[@]}"' EXIT
 export LC_ALL=C.UTF-8
 unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR # the first sets run without any bus
 

@@ -117,6 +117,7 @@ TEST(TraceTool, ScriptedRunsReachTheirVerdicts) {
             }
         }
         const auto r = runTrace(script);
+        std::filesystem::remove(script);
         ASSERT_EQ(r.status, 0);
         ASSERT_FALSE(r.lines.empty());
         std::string verdict;
