@@ -397,6 +397,17 @@ TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
     EXPECT_EQ(shot.redPixels(shot.width, shot.height), 0) << "no question number: the verdict";
     XWindowAttributes screen{};
     XGetWindowAttributes(display, root(), &screen);
+    // A compositing manager (kwin) puts the window's new content on the
+    // screen a moment after the window has it: the screenshot waits for it.
+    int left = 0;
+    int top = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, root(), 0, 0, &left, &top, &child);
+    for (int i = 0;
+         i < 250 && xscreen::capture(display, root(), left, top, 333, 233).redPixels(333, 233) != 0;
+         ++i) {
+        std::this_thread::sleep_for(20ms);
+    }
     const auto dir = std::filesystem::path(SCREENSHOT_DIR);
     std::filesystem::create_directories(dir);
     const auto whole = xscreen::capture(display, root(), 0, 0, screen.width, screen.height);
