@@ -2,6 +2,7 @@
 // X server: where its frame goes, that maximise is withheld while the rest
 // stays, that it is quiet when idle, and a whole run by the keyboard.
 #include "tests/support/child_exit.h"
+#include "tests/support/launch.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
 
@@ -13,6 +14,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -33,33 +35,21 @@ namespace {
 using namespace std::chrono_literals;
 
 pid_t spawn(const std::string& display, const std::vector<std::string>& command) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0); // stop() ends the command with whatever it started
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("HOME", ::testing::TempDir().c_str(), 1); // no user settings of the managers
-        std::vector<char*> argv;
-        for (const auto& word : command) {
-            argv.push_back(const_cast<char*>(word.c_str()));
-        }
-        argv.push_back(nullptr);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
+    // No user settings of the managers; their own output is not the test's.
+    // KDE_DEBUG keeps kwin from starting itself again when it falls over on
+    // its way out (it then takes the screen of a later test's server).
+    return launch::start(command,
+                         {.display = display,
+                          .environment = {{"HOME", ::testing::TempDir()}, {"KDE_DEBUG", "1"}},
+                          .out = launch::Nowhere,
+                          .err = launch::Nowhere,
+                          .ownGroup = true});
 }
 
-void stop(pid_t& pid) {
-    if (pid > 0) {
-        kill(-pid, SIGTERM);
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
+// The program under test: the one built here, or LORVENTA_PROGRAM.
+std::string programPath() {
+    const char* installed = std::getenv("LORVENTA_PROGRAM");
+    return installed != nullptr ? installed : LORVENTA_PROGRAM;
 }
 
 // The processor time a process has used, in clock ticks.
@@ -85,17 +75,36 @@ constexpr long WatchedWhileIdle = PropertyChangeMask | StructureNotifyMask | Exp
 struct Manager {
     const char* name;
     std::vector<std::string> command;
+    // The same manager started again in its place, as a desktop restarts it.
+    std::vector<std::string> replacement;
     // Whether it can be told to offer no maximise to a resizable window;
     // openbox and kwin cannot, and the program takes the state back.
     bool withholdsMaximise;
+    // Whether it sets the work area (kwin leaves that to Plasma's shell).
+    bool setsWorkArea;
+    // Whether it shows a panel of its own (icewm's taskbar), which it may
+    // take out of the work area a moment after it set the work area first.
+    bool hasPanel = false;
 };
 
-const Manager Openbox{"openbox", {"openbox"}, false};
-const Manager Icewm{"icewm", {"icewm"}, true};
+const Manager Openbox{"openbox", {"openbox"}, {"openbox", "--replace"}, false, true};
+const Manager Icewm{"icewm", {"icewm"}, {"icewm", "--replace"}, true, true, true};
 // xfwm4 reads its settings through xfconf, which needs a session bus.
-const Manager Xfwm4{"xfwm4", {"dbus-run-session", "--", "xfwm4", "--compositor=off"}, true};
-const Manager Mutter{"mutter", {"dbus-run-session", "--", "mutter", "--x11", "--replace"}, true};
-const Manager Kwin{"kwin_x11", {"dbus-run-session", "--", "kwin_x11", "--replace"}, false};
+const Manager Xfwm4{"xfwm4",
+                    {"dbus-run-session", "--", "xfwm4", "--compositor=off"},
+                    {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--replace"},
+                    true,
+                    true};
+const Manager Mutter{"mutter",
+                     {"dbus-run-session", "--", "mutter", "--x11", "--replace"},
+                     {"dbus-run-session", "--", "mutter", "--x11", "--replace"},
+                     true,
+                     true};
+const Manager Kwin{"kwin_x11",
+                   {"dbus-run-session", "--", "kwin_x11", "--replace"},
+                   {"dbus-run-session", "--", "kwin_x11", "--replace"},
+                   false,
+                   false};
 
 struct Case {
     const Manager* manager;
@@ -112,67 +121,112 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
            "x" + std::to_string(info.param.screenHeight);
 }
 
-class UnderWindowManager : public ::testing::TestWithParam<Case> {
+// Waits, up to a limit, for a condition that a test can see; whether it
+// came true.
+bool awaitCondition(const std::function<bool()>& holds, std::chrono::milliseconds limit) {
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// A private X server with a window manager on it, and the program started
+// under that manager.
+class ManagedScreen : public ::testing::TestWithParam<Case> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(server.running());
         display = XOpenDisplay(server.display().c_str());
         ASSERT_NE(display, nullptr);
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        manager = spawn(server.display(), GetParam().manager->command);
-        // Started: it has said so, and it takes in new windows.
-        for (int i = 0; i < 1500 && !managing(); ++i) {
-            std::this_thread::sleep_for(10ms);
-        }
-        ASSERT_FALSE(property(root(), "_NET_SUPPORTING_WM_CHECK").empty())
-            << GetParam().manager->name << " did not start";
-        std::this_thread::sleep_for(500ms); // panels and work area settle
-        program = spawn(server.display(), {LORVENTA_PROGRAM});
-        for (int i = 0; i < 1500 && window == 0; ++i) {
-            std::this_thread::sleep_for(10ms);
-            window = xscreen::findWindowByClass(display, "lorventa");
-        }
-        ASSERT_NE(window, 0u) << "the window did not appear";
-        // Taken in and shown by the manager: its frame set and the window
-        // in the normal state (a slow program, as under the sanitizers,
-        // may still be on its way there).
-        for (int i = 0; i < 500 && (property(window, "_NET_FRAME_EXTENTS").size() < 4 ||
-                                    !inState(NormalState));
-             ++i) {
-            std::this_thread::sleep_for(10ms);
-        }
-        std::this_thread::sleep_for(300ms);
-    }
-
-    bool inState(long state) {
-        const auto wmState = property(window, "WM_STATE");
-        return !wmState.empty() && wmState[0] == state;
     }
 
     void TearDown() override {
-        stop(program);
-        stop(manager);
+        launch::stop(program);
+        launch::stop(manager);
+        launch::stop(leavingManager);
         if (display != nullptr) {
+            // The manager has left the screen before its server goes.
+            awaitCondition([this] { return selectionOwner() == None; }, 10s);
             XCloseDisplay(display);
         }
     }
 
-    Window root() const { return DefaultRootWindow(display); }
+    const Manager& wm() const { return *GetParam().manager; }
 
-    bool managing() {
+    // The manager that owns the screen's window-manager selection, if any.
+    Window selectionOwner() {
+        return XGetSelectionOwner(display, XInternAtom(display, "WM_S0", False));
+    }
+
+    // A manager has taken the screen: it owns the selection (a new one,
+    // where another owned it before) and takes in new windows. The work
+    // area, for a manager that sets one, is set, without its panel where it
+    // has one.
+    bool managing(Window formerOwner = None) {
+        const Window owner = selectionOwner();
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, root(), &attributes);
-        return !property(root(), "_NET_SUPPORTING_WM_CHECK").empty() &&
-               (attributes.all_event_masks & SubstructureRedirectMask) != 0;
+        const auto area = property(root(), "_NET_WORKAREA");
+        return owner != None && owner != formerOwner &&
+               (attributes.all_event_masks & SubstructureRedirectMask) != 0 &&
+               (!wm().setsWorkArea || area.size() >= 4) &&
+               (!wm().hasPanel || (area.size() >= 4 && area[3] < GetParam().screenHeight));
     }
+
+    void startManager() {
+        manager = spawn(server.display(), wm().command);
+        ASSERT_TRUE(awaitCondition([this] { return managing(); }, 30s))
+            << wm().name << " did not start";
+    }
+
+    // Another instance of the manager takes over from the running one,
+    // which leaves by itself once it has lost the screen.
+    void replaceManager() {
+        const Window former = selectionOwner();
+        leavingManager = manager;
+        manager = spawn(server.display(), wm().replacement);
+        ASSERT_TRUE(awaitCondition([&] { return selectionOwner() != former; }, 30s))
+            << wm().name << " did not claim the screen from itself";
+        const pid_t leavingGroup = leavingManager;
+        EXPECT_NE(awaitExit(leavingManager, 30s), -1) << "the replaced " << wm().name << " left";
+        launch::stop(leavingManager);
+        kill(-leavingGroup, SIGTERM); // what it started, such as its session bus
+        // Only the new one can now be taking in new windows.
+        ASSERT_TRUE(awaitCondition([&] { return managing(former); }, 30s))
+            << wm().name << " did not take over from itself";
+    }
+
+    // Starts the program and waits for its window to appear.
+    void startProgram() {
+        program = spawn(server.display(), {programPath()});
+        ASSERT_TRUE(awaitCondition(
+            [this] { return (window = xscreen::findWindowByClass(display, "lorventa")) != 0; },
+            30s))
+            << "the window did not appear";
+    }
+
+    // Ends the program and waits for its window to be gone.
+    void stopProgram() {
+        launch::stop(program);
+        awaitCondition([this] { return xscreen::findWindowByClass(display, "lorventa") == 0; },
+                       10s);
+        window = 0;
+    }
+
+    Window root() const { return DefaultRootWindow(display); }
 
     std::vector<long> property(Window w, const char* name) {
         return xscreen::longProperty(display, w, name);
     }
 
-    bool hasAtom(const std::vector<long>& atoms, const char* name) {
-        const Atom wanted = XInternAtom(display, name, False);
-        return std::find(atoms.begin(), atoms.end(), static_cast<long>(wanted)) != atoms.end();
+    bool inState(long state) {
+        const auto wmState = property(window, "WM_STATE");
+        return !wmState.empty() && wmState[0] == state;
     }
 
     // The outer frame's rectangle on the screen: left, top, width, height.
@@ -189,9 +243,76 @@ class UnderWindowManager : public ::testing::TestWithParam<Case> {
                 attributes.height + extents[2] + extents[3]};
     }
 
+    // The current desktop's work area; the whole screen where none is set
+    // (kwin without a Plasma shell).
+    std::array<long, 4> workArea() {
+        const auto areas = property(root(), "_NET_WORKAREA");
+        const auto desktop = property(root(), "_NET_CURRENT_DESKTOP");
+        const std::size_t index = desktop.empty() ? 0 : static_cast<std::size_t>(desktop[0]) * 4;
+        if (areas.size() < index + 4) {
+            return {0, 0, GetParam().screenWidth, GetParam().screenHeight};
+        }
+        return {areas[index], areas[index + 1], areas[index + 2], areas[index + 3]};
+    }
+
+    // Where the frame's corner belongs: at 489,291, moved as little as
+    // needed to keep the frame inside the work area.
+    std::array<long, 2> designedCorner() {
+        const auto f = frame();
+        const auto area = workArea();
+        auto fit = [](long want, long size, long start, long length) {
+            return std::max(start, std::min(want, start + length - size));
+        };
+        return {fit(489, f[2], area[0], area[2]), fit(291, f[3], area[1], area[3])};
+    }
+
+    // Taken in and framed by the manager, in the normal state, with its
+    // frame at its place; whether that came about within the limit (a slow
+    // program, as under the sanitizers, or a busy machine takes longer).
+    bool placed(std::chrono::milliseconds limit) {
+        return awaitCondition(
+            [this] {
+                const auto f = frame();
+                const auto corner = designedCorner();
+                return property(window, "_NET_FRAME_EXTENTS").size() == 4 && inState(NormalState) &&
+                       f[0] == corner[0] && f[1] == corner[1];
+            },
+            limit);
+    }
+
+    XvfbServer server{{.width = GetParam().screenWidth, .height = GetParam().screenHeight}};
+    Display* display = nullptr;
+    pid_t manager = -1;
+    pid_t leavingManager = -1;
+    pid_t program = -1;
+    Window window = 0;
+};
+
+class UnderWindowManager : public ManagedScreen {
+  protected:
+    void SetUp() override {
+        ManagedScreen::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startManager());
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        // Whether it got there is the placement test's to say.
+        placed(10s);
+    }
+
+    bool hasAtom(const std::vector<long>& atoms, const char* name) {
+        const Atom wanted = XInternAtom(display, name, False);
+        return std::find(atoms.begin(), atoms.end(), static_cast<long>(wanted)) != atoms.end();
+    }
+
     // The events of the given kinds that reach the program's window within
     // a time, through a connection of the test's own.
-    std::vector<XEvent> eventsOnWindow(long mask, std::chrono::milliseconds during,
+    std::vector<XEvent> eventsOnWindow(long mask, std::chrono::milliseconds during) {
+        return eventsOnWindow(
+            mask, [] { return false; }, during);
+    }
+
+    // The same, after `meanwhile` has run, until `done` holds (or the limit).
+    std::vector<XEvent> eventsOnWindow(long mask, const std::function<bool()>& done,
+                                       std::chrono::milliseconds limit,
                                        const std::function<void()>& meanwhile = {}) {
         Display* watcher = XOpenDisplay(server.display().c_str());
         XSelectInput(watcher, window, mask);
@@ -200,8 +321,10 @@ class UnderWindowManager : public ::testing::TestWithParam<Case> {
             meanwhile();
         }
         std::vector<XEvent> seen;
-        const auto end = std::chrono::steady_clock::now() + during;
-        while (std::chrono::steady_clock::now() < end) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (bool last = false; !last;) {
+            last = done() || std::chrono::steady_clock::now() >= end;
+            XSync(watcher, False);
             while (XPending(watcher) > 0) {
                 XEvent event;
                 XNextEvent(watcher, &event);
@@ -229,21 +352,11 @@ class UnderWindowManager : public ::testing::TestWithParam<Case> {
 
     // The program's exit status, waiting up to a time for it to end.
     int exitStatus(std::chrono::milliseconds limit) { return awaitExit(program, limit); }
-
-    XvfbServer server{{.width = GetParam().screenWidth, .height = GetParam().screenHeight}};
-    Display* display = nullptr;
-    pid_t manager = -1;
-    pid_t program = -1;
-    Window window = 0;
 };
 
 TEST_P(UnderWindowManager, FrameSitsAtItsPlaceInsideTheWorkArea) {
     const auto f = frame();
-    // kwin without a Plasma shell sets no work area: the whole screen is.
-    auto area = property(root(), "_NET_WORKAREA");
-    if (area.size() < 4) {
-        area = {0, 0, GetParam().screenWidth, GetParam().screenHeight};
-    }
+    const auto area = workArea();
     const bool roomy = area[0] + area[2] >= 489 + f[2] && area[1] + area[3] >= 291 + f[3];
     if (roomy) {
         EXPECT_EQ(f[0], 489) << "the frame's left edge, not the client area's";
@@ -278,12 +391,30 @@ TEST_P(UnderWindowManager, MaximiseIsWithheldWhileTheRestStays) {
     XGetWindowAttributes(display, window, &before);
     EXPECT_EQ(before.width, 333);
     EXPECT_EQ(before.height, 233);
-    const auto configures = eventsOnWindow(StructureNotifyMask, 1000ms, [&] {
-        // As a pager, a taskbar or a shortcut asks for the user.
-        sendToRoot("_NET_WM_STATE",
-                   {1, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", 0)),
-                    static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", 0)), 2});
-    });
+    auto stateHas = [this](const char* name) {
+        return hasAtom(property(window, "_NET_WM_STATE"), name);
+    };
+    // Once the manager has kept the window above others, asked for after
+    // maximise, it has dealt with maximise too; then the program's refusal
+    // (where the manager maximised all the same) has to have taken effect.
+    const auto configures = eventsOnWindow(
+        StructureNotifyMask,
+        [&] {
+            return stateHas("_NET_WM_STATE_ABOVE") && !stateHas("_NET_WM_STATE_MAXIMIZED_VERT") &&
+                   !stateHas("_NET_WM_STATE_MAXIMIZED_HORZ");
+        },
+        5s,
+        [&] {
+            // As a pager, a taskbar or a shortcut asks for the user.
+            sendToRoot(
+                "_NET_WM_STATE",
+                {1, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", 0)),
+                 static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", 0)), 2});
+            sendToRoot(
+                "_NET_WM_STATE",
+                {1, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_ABOVE", 0)), 0, 2});
+        });
+    EXPECT_TRUE(stateHas("_NET_WM_STATE_ABOVE")) << "the manager has dealt with the requests";
     std::string sizes;
     bool grew = false;
     for (const XEvent& e : configures) {
@@ -321,7 +452,17 @@ TEST_P(UnderWindowManager, IdleWindowIsQuiet) {
     }
     const long ticks = cpuTicks(program);
     const auto events = eventsOnWindow(WatchedWhileIdle, 2000ms);
-    EXPECT_LE(events.size(), 5u) << "events on the idle window in two seconds";
+    std::string kinds;
+    for (const XEvent& e : events) {
+        kinds += std::to_string(e.type);
+        if (e.type == PropertyNotify) {
+            char* name = XGetAtomName(display, e.xproperty.atom);
+            kinds += std::string("(") + name + ")";
+            XFree(name);
+        }
+        kinds += " ";
+    }
+    EXPECT_LE(events.size(), 5u) << "events on the idle window in two seconds: " << kinds;
     EXPECT_LE(cpuTicks(program) - ticks, 2) << "processor time used while idle, in ticks";
 }
 
@@ -427,6 +568,104 @@ TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
     EXPECT_EQ(xscreen::captureWindow(display, window).redPixels(333, 233), 0)
         << "Enter on the form keeps the verdict";
 }
+
+// Every start lands at its place, however the manager answers: right after
+// it has started (it may not yet say what it supports), right after another
+// instance of it has taken over (the one leaving may take the new one's
+// check window off the root), while another window is being taken in, and
+// on a busy machine (the answer to the frame request comes late).
+class RepeatedStarts : public ManagedScreen {
+  protected:
+    // Another client's window, mapped just before the program starts.
+    void openAnotherWindow() {
+        const Window other = XCreateSimpleWindow(display, root(), 10, 10, 200, 100, 0, 0, 0);
+        XStoreName(display, other, "another window");
+        XMapWindow(display, other);
+        XFlush(display);
+    }
+
+    // Processes that keep both processors busy until they are stopped.
+    void keepBusy() {
+        for (auto& hog : hogs) {
+            hog = fork();
+            if (hog == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                for (;;) {
+                    std::atomic_signal_fence(std::memory_order_seq_cst); // not optimised away
+                }
+            }
+        }
+    }
+
+    void TearDown() override {
+        for (auto& hog : hogs) {
+            launch::stop(hog, SIGKILL);
+        }
+        ManagedScreen::TearDown();
+    }
+
+    std::array<pid_t, 2> hogs{-1, -1};
+};
+
+TEST_P(RepeatedStarts, FrameLandsAtItsPlaceOnEveryStart) {
+    enum class Before { FreshManager, ReplacedManager, AnotherWindow, BusyMachine };
+    const std::vector<std::pair<Before, const char*>> starts = {
+        {Before::FreshManager, "right after the manager started"},
+        {Before::FreshManager, "right after the manager started"},
+        {Before::FreshManager, "right after the manager started"},
+        {Before::ReplacedManager, "right after the manager was replaced"},
+        {Before::ReplacedManager, "right after the manager was replaced"},
+        {Before::ReplacedManager, "right after the manager was replaced"},
+        {Before::AnotherWindow, "with another window just opened"},
+        {Before::AnotherWindow, "with another window just opened"},
+        {Before::BusyMachine, "on a busy machine"},
+        {Before::BusyMachine, "on a busy machine"},
+    };
+    std::string table;
+    int wrong = 0;
+    for (std::size_t n = 0; n < starts.size(); ++n) {
+        const auto [before, what] = starts[n];
+        switch (before) {
+        case Before::FreshManager:
+            // The manager's process may outlive the session it was started in
+            // for a moment: gone once it has given up the screen.
+            launch::stop(manager);
+            ASSERT_TRUE(awaitCondition([this] { return selectionOwner() == None; }, 30s));
+            ASSERT_NO_FATAL_FAILURE(startManager());
+            break;
+        case Before::ReplacedManager:
+            ASSERT_NO_FATAL_FAILURE(replaceManager());
+            break;
+        case Before::AnotherWindow:
+            openAnotherWindow();
+            break;
+        case Before::BusyMachine:
+            if (hogs[0] < 0) {
+                keepBusy();
+            }
+            break;
+        }
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        const bool right = placed(before == Before::BusyMachine ? 30s : 10s);
+        const auto f = frame();
+        const auto extents = property(window, "_NET_FRAME_EXTENTS");
+        table += "start " + std::to_string(n + 1) + " " + what + ": frame at " +
+                 std::to_string(f[0]) + "," + std::to_string(f[1]) + " (extents";
+        for (long side : extents) {
+            table += " " + std::to_string(side);
+        }
+        table += std::string(")") + (right ? "" : " WRONG") + "\n";
+        wrong += right ? 0 : 1;
+        stopProgram();
+    }
+    EXPECT_EQ(wrong, 0) << wm().name << ", each start:\n" << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, RepeatedStarts,
+                         ::testing::Values(Case{&Openbox, 1280, 1024}, Case{&Icewm, 1280, 1024},
+                                           Case{&Xfwm4, 1280, 1024}, Case{&Mutter, 1280, 1024},
+                                           Case{&Kwin, 1280, 1024}),
+                         caseName);
 
 INSTANTIATE_TEST_SUITE_P(Managers, UnderWindowManager,
                          ::testing::Values(Case{&Openbox, 1280, 1024}, Case{&Icewm, 1280, 1024},

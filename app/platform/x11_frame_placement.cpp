@@ -1,6 +1,7 @@
 // Where the window goes on X11: its outer frame's corner at a given place,
-// kept inside the work area, with the frame's size asked of the window
-// manager before the window is mapped or learnt once it is framed.
+// kept inside the work area. The window is mapped on a guess of its frame
+// (asked of the window manager where it answers such a request) and placed
+// by the real frame once the manager has put it on.
 #include "app/platform/x11_properties.h"
 #include "app/platform/x11_window_parts.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <string>
 #include <vector>
 
 using x11::Atoms;
@@ -80,6 +82,18 @@ FrameExtents askedFrameExtents(Display* display, const Atoms& a) {
     return frame;
 }
 
+// Whether a window manager runs. Its check window on the root says so, but
+// a manager replaced by another (GNOME's restart) may take the new one's
+// check away as it leaves; the manager's selection stays with the new one.
+bool windowManagerRuns(Display* display, const Atoms& a) {
+    const Window root = RootWindow(display, fl_screen);
+    if (!longs(display, root, a.supportingWmCheck).empty()) {
+        return true;
+    }
+    const std::string selection = "WM_S" + std::to_string(fl_screen);
+    return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+}
+
 // Where the client area goes so that a frame of the given extents around it
 // has its corner at left, top, kept inside the current desktop's work area.
 std::array<int, 2> clientPlace(Display* display, const Atoms& a, bool managed,
@@ -131,25 +145,24 @@ void FramePlacement::place(int left, int top) {
     Display* display = fl_display;
     const Window root = RootWindow(display, fl_screen);
     const Atoms a = atoms(display);
-    // Without a window manager there is no frame, and no panel either.
-    const bool managed = !longs(display, root, a.supportingWmCheck).empty();
-    FrameExtents frame{0, 0, 0, 0};
+    frameExtents_ = a.frameExtents;
+    const bool managed = windowManagerRuns(display, a);
+    // The frame is only guessed here, so that the window can be mapped at
+    // once near its place: the real one, set on the window once the manager
+    // has framed it, decides where it goes (watch), however late it comes.
+    FrameExtents guess{0, 0, 0, 0};
     if (managed) {
         // kwin and sway do not answer the request, nor list it among what
-        // they support: the frame is then learnt once the window has it.
+        // they support.
         const auto supported = longs(display, root, a.supported);
         const bool answersRequest =
             std::find(supported.begin(), supported.end(),
                       static_cast<long>(a.requestFrameExtents)) != supported.end();
-        frame = answersRequest ? askedFrameExtents(display, a) : UsualFrame;
-        // mutter 48 answers with no frame at all, and sets the real one only
-        // once it has framed the window: that answer is not taken as final.
-        const bool noFrameAnswered =
-            std::all_of(frame.begin(), frame.end(), [](long side) { return side == 0; });
-        awaitedAtom_ = answersRequest && !noFrameAnswered ? 0 : a.frameExtents;
+        guess = answersRequest ? askedFrameExtents(display, a) : UsualFrame;
     }
+    awaiting_ = true;
     const auto [x, y] =
-        clientPlace(display, a, managed, frame, window_.w(), window_.h(), left, top);
+        clientPlace(display, a, managed, guess, window_.w(), window_.h(), left, top);
     window_.position(x, y);
 }
 
@@ -157,23 +170,36 @@ int FramePlacement::watch(void* event, void* self) {
     const auto* x = static_cast<const XEvent*>(event);
     auto* placement = static_cast<FramePlacement*>(self);
     Fl_Window& window = placement->window_;
-    if (placement->awaitedAtom_ == 0 || x->type != PropertyNotify || !window.shown() ||
-        x->xproperty.window != fl_xid(&window) || x->xproperty.atom != placement->awaitedAtom_) {
+    if (!placement->awaiting_ || x->type != PropertyNotify || !window.shown() ||
+        x->xproperty.window != fl_xid(&window) || x->xproperty.atom != placement->frameExtents_) {
         return 0;
     }
     Display* display = fl_display;
-    const auto extents = longs(display, fl_xid(&window), x->xproperty.atom);
+    const Window xid = fl_xid(&window);
+    const auto extents = longs(display, xid, x->xproperty.atom);
+    // mutter 48 sets no frame at all before it has framed the window.
     if (extents.size() != 4 ||
         std::all_of(extents.begin(), extents.end(), [](long side) { return side == 0; })) {
-        return 0; // no frame yet: nothing to place it by
+        return 0;
     }
-    placement->awaitedAtom_ = 0; // once: later moves are the user's
+    placement->awaiting_ = false; // once: later moves are the user's
     FrameExtents frame{};
     std::copy(extents.begin(), extents.end(), frame.begin());
     const auto [left, top] = clientPlace(display, atoms(display), true, frame, window.w(),
                                          window.h(), placement->left_, placement->top_);
-    if (left != window.x() || top != window.y()) {
-        window.position(left, top);
+    // Where the client area really is: FLTK's own idea may still be the
+    // place it asked for, which the manager need not have granted.
+    int nowLeft = 0;
+    int nowTop = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, xid, RootWindow(display, fl_screen), 0, 0, &nowLeft, &nowTop,
+                          &child);
+    if (left != nowLeft || top != nowTop) {
+        if (left == window.x() && top == window.y()) {
+            XMoveWindow(display, xid, left, top); // FLTK would see no move to make
+        } else {
+            window.position(left, top);
+        }
     }
     return 0;
 }

@@ -40,10 +40,11 @@ void setLegacyTitle(Fl_Window& window, const char* utf8Title);
 // Places the window so that, once shown, its outer frame (title bar and
 // borders included) has its top-left corner at a given place, moved as
 // little as needed to keep the whole frame inside the desktop's work area.
-// Without a window manager the window itself goes there. Where the manager
-// cannot tell the frame's size before the window is mapped, the window is
-// mapped at once on a usual frame's guess and moved when the manager has
-// put its frame on it, so that nothing holds up the first paint.
+// Without a window manager the window itself goes there. The window is
+// mapped on a guess of its frame, so that nothing holds up the first paint,
+// and moved, once, by the first real frame the manager puts on it, however
+// late that comes (a busy manager, one that answers the frame request
+// wrongly, or one started after the program).
 class FramePlacement {
   public:
     explicit FramePlacement(Fl_Window& window);
@@ -59,5 +60,6 @@ class FramePlacement {
     Fl_Window& window_;
     int left_ = 0;
     int top_ = 0;
-    unsigned long awaitedAtom_ = 0; // the frame's property, while a move is due
+    unsigned long frameExtents_ = 0; // the frame's property, _NET_FRAME_EXTENTS
+    bool awaiting_ = false;          // until the first real frame has placed the window
 };
