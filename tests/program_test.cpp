@@ -1,6 +1,7 @@
 // The built program, started as a user starts it, on a private X server.
 #include "tests/support/child_exit.h"
 #include "tests/support/form_layout.h"
+#include "tests/support/launch.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
 
@@ -16,9 +17,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
@@ -52,20 +55,10 @@ class Program : public ::testing::Test {
         std::vector<std::string> command = words(std::getenv("LORVENTA_LAUNCHER"));
         slow = !command.empty();
         command.emplace_back(installed != nullptr ? installed : LORVENTA_PROGRAM);
-        pid = fork();
-        if (pid == 0) {
-            setenv("DISPLAY", server.display().c_str(), 1);
-            for (const auto& [name, value] : extra) {
-                setenv(name.c_str(), value.c_str(), 1);
-            }
-            std::vector<char*> argv;
-            for (auto& word : command) {
-                argv.push_back(word.data());
-            }
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
+        launch::Options options;
+        options.display = server.display();
+        options.environment.assign(extra.begin(), extra.end());
+        pid = launch::start(command, options);
         for (int i = 0; i < (slow ? 6000 : 500) && window == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             window = xscreen::findWindowByClass(display, "lorventa");
@@ -133,6 +126,13 @@ class Program : public ::testing::Test {
     }
 
     int redPixels() { return xscreen::captureWindow(display, window).redPixels(120, 24); }
+
+    // A key that changes what the window shows, and the repaint it causes.
+    void press(unsigned long keysym, bool shift = false) {
+        const auto before = xscreen::captureWindow(display, window).rgb;
+        xscreen::pressKey(display, keysym, shift);
+        waitForPaint(&before);
+    }
 
     std::vector<long> cardinals(const char* property) {
         return xscreen::longProperty(display, window, property);
@@ -257,24 +257,17 @@ TEST(ProgramStart, FailsWithAClearMessageAndStatusOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int errors[2];
-        ASSERT_EQ(pipe(errors), 0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(errors[1], STDERR_FILENO);
-            close(errors[0]);
-            if (c.display != nullptr) {
-                setenv("DISPLAY", c.display, 1);
-            } else {
-                unsetenv("DISPLAY");
-            }
-            if (c.withoutFonts) {
-                setenv("FONTCONFIG_FILE", noFonts.c_str(), 1);
-            }
-            const char* program = std::getenv("LORVENTA_PROGRAM");
-            program = program != nullptr ? program : LORVENTA_PROGRAM;
-            execl(program, program, static_cast<char*>(nullptr));
-            _exit(127);
+        ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
+        launch::Options options;
+        options.err = errors[1];
+        if (c.display != nullptr) {
+            options.display = c.display;
         }
+        if (c.withoutFonts) {
+            options.environment.emplace_back("FONTCONFIG_FILE", noFonts.string());
+        }
+        const char* program = std::getenv("LORVENTA_PROGRAM");
+        pid_t pid = launch::start({program != nullptr ? program : LORVENTA_PROGRAM}, options);
         close(errors[1]);
         std::string text;
         char buffer[512];
@@ -321,13 +314,6 @@ class ProgramInLocale : public Program, public ::testing::WithParamInterface<con
     }
 
     std::vector<unsigned char> pixels() { return xscreen::captureWindow(display, window).rgb; }
-
-    // A key that changes what the window shows, and the repaint it causes.
-    void press(unsigned long keysym, bool shift = false) {
-        const auto before = pixels();
-        xscreen::pressKey(display, keysym, shift);
-        waitForPaint(&before);
-    }
 
     // The rows above the answers: the question number and the statement.
     std::vector<unsigned char> texts() {
@@ -519,12 +505,6 @@ class ProgramWithOwnHome : public Program {
         }
         return std::to_string(
             std::filesystem::last_write_time(file, error).time_since_epoch().count());
-    }
-
-    void press(unsigned long keysym, bool shift = false) {
-        xscreen::pressKey(display, keysym, shift);
-        std::this_thread::sleep_for(std::chrono::milliseconds(slow ? 1000 : 30));
-        waitForPaint();
     }
 
     // The pixels of a part of the window.

@@ -83,12 +83,12 @@ inside() {
   step Tab
   hear "In the answers" "not selected radio button"
   step Return
-  sleep 1
-  show "Enter in the answers"
+  # An Enter that does nothing gives nothing to wait for; the window's
+  # title, which Orca says for Insert+KP_Enter asked right after it, comes
+  # once Orca has had all the Enter caused.
+  xdotool key --delay 60 Insert+KP_Enter
+  hear "Insert+KP_Enter after Enter in the answers" "Лорвента"
   never "Enter in the answers" "частично"
-  step Insert+KP_Enter
-  sleep 1.5
-  show "Insert+KP_Enter"
   step space
   hear "Space after Insert+KP_Enter" "SPEECH OUTPUT: 'selected'"
   never "Space after Insert+KP_Enter" "General page"
@@ -114,7 +114,7 @@ inside() {
   step KP_Enter # Orca's "where am I"
   hear "Where am I, at the verdict" "Вы "
   step Tab Tab Return
-  sleep 1
+  for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$program_pid" 2>/dev/null; then
     echo "orca run: Выход did not end the program" >&2
     exit 1

@@ -42,10 +42,19 @@ inside() {
       set_status "$([ "$mode" = status ] && echo true || echo false)"
       ;;
   esac
+  if [ "$mode" = status-later ]; then
+    dbus-monitor --session "type='method_call',member='GetAll',arg0='org.a11y.Status'" \
+      "type='method_return'" >"$work/monitor.log" 2>/dev/null &
+    monitor_pid=$!
+  fi
   "$program" 2>"$work/program.err" &
   program_pid=$!
   if [ "$mode" = status-later ]; then
-    sleep 1.5 # the window painted, and the status watched
+    # Once the program has asked for the status and been answered (off),
+    # turning it on reaches the program only as news of a change.
+    for _ in $(seq 300); do status_asked && break; sleep 0.1; done
+    kill "$monitor_pid"
+    status_asked || { echo "the program never asked for the status" >&2; kill "$program_pid"; exit 1; }
     if /usr/bin/python3 -c "$served" 2>/dev/null; then
       echo "the program serves before the status is on" >&2
       kill "$program_pid"
@@ -79,10 +88,19 @@ set_status() {
     org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
     "variant:boolean:$1" >/dev/null
 }
+# Whether the session bus has answered someone's question for the status,
+# as dbus-monitor saw it.
+status_asked() {
+  local call sender serial
+  call=$(grep -a -m1 "member=GetAll" "$work/monitor.log") || return 1
+  sender=$(sed -n 's/.* sender=\([^ ]*\) .*/\1/p' <<<"$call")
+  serial=$(sed -n 's/.* serial=\([0-9]*\) .*/\1/p' <<<"$call")
+  grep -aq "destination=$sender serial=[0-9]* reply_serial=$serial\b" "$work/monitor.log"
+}
 # Exits 0 when the program is on the accessibility bus.
 served='
 import sys, pyatspi
 sys.exit(0 if any(a is not None and a.name == "lorventa" for a in pyatspi.Registry.getDesktop(0)) else 1)'
-export -f inside set_status
+export -f inside set_status status_asked
 export program client mode work served
 dbus-run-session -- bash -c inside 2> >(grep -v "Failed to set fd limit" >&2)
