@@ -2,6 +2,7 @@
 #include "tests/support/child_exit.h"
 #include "tests/support/form_layout.h"
 #include "tests/support/launch.h"
+#include "tests/support/paint_wait.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
 
@@ -80,25 +81,13 @@ class Program : public ::testing::Test {
     // With `before`, first waits for the window to differ from it, so that a
     // slow program is not mistaken for a quiet one.
     void waitForPaint(const std::vector<unsigned char>* before = nullptr) {
-        const auto quiet = std::chrono::milliseconds(slow ? 1500 : 150);
-        const auto changeBy =
-            std::chrono::steady_clock::now() + std::chrono::seconds(slow ? 60 : 5);
-        while (before != nullptr && xscreen::captureWindow(display, window).rgb == *before &&
-               std::chrono::steady_clock::now() < changeBy) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        auto last = xscreen::captureWindow(display, window).rgb;
-        auto since = std::chrono::steady_clock::now();
-        const auto giveUp = since + std::chrono::seconds(slow ? 60 : 10);
-        while (std::chrono::steady_clock::now() - since < quiet &&
-               std::chrono::steady_clock::now() < giveUp) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            auto now = xscreen::captureWindow(display, window).rgb;
-            if (now != last) {
-                last = std::move(now);
-                since = std::chrono::steady_clock::now();
-            }
-        }
+        using std::chrono::milliseconds;
+        using std::chrono::seconds;
+        paint::waitForPaint([this] { return xscreen::captureWindow(display, window).rgb; },
+                            {.quiet = milliseconds(slow ? 1500 : 150),
+                             .changeBy = seconds(slow ? 60 : 5),
+                             .settleBy = seconds(slow ? 60 : 10)},
+                            before);
     }
 
     void TearDown() override {

@@ -1,5 +1,6 @@
 // The trace tool on the descriptors a shell redirection cannot set up: a full
 // device, a closed pipe, a file size limit, endless input.
+#include "tests/support/launch.h"
 #include "tests/support/tool_run.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +36,14 @@ struct ToolRun {
 ToolRun runTool(
     int in, int out, const std::function<void()>& inChild = [] {}) {
     const auto errPath = scratch(".err");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(in, STDIN_FILENO);
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        inChild();
-        execl(LORVENTA_TRACE, LORVENTA_TRACE, static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    launch::Options options;
+    options.in = in;
+    options.out = out;
+    options.err = err;
+    options.beforeRun = inChild;
+    const pid_t pid = launch::start({LORVENTA_TRACE}, options);
+    close(err);
     ToolRun run;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int raw = 0;

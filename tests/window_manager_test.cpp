@@ -38,12 +38,13 @@ pid_t spawn(const std::string& display, const std::vector<std::string>& command)
     // No user settings of the managers; their own output is not the test's.
     // KDE_DEBUG keeps kwin from starting itself again when it falls over on
     // its way out (it then takes the screen of a later test's server).
-    return launch::start(command,
-                         {.display = display,
-                          .environment = {{"HOME", ::testing::TempDir()}, {"KDE_DEBUG", "1"}},
-                          .out = launch::Nowhere,
-                          .err = launch::Nowhere,
-                          .ownGroup = true});
+    launch::Options options;
+    options.display = display;
+    options.environment = {{"HOME", ::testing::TempDir()}, {"KDE_DEBUG", "1"}};
+    options.out = launch::Nowhere;
+    options.err = launch::Nowhere;
+    options.ownGroup = true;
+    return launch::start(command, options);
 }
 
 // The program under test: the one built here, or LORVENTA_PROGRAM.

@@ -5,7 +5,7 @@
 // wants it, and never outliving the test.
 #include <sys/types.h>
 
-#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,12 +18,15 @@ struct Options {
     std::optional<std::string> display;
     // Set in the program's environment; a name with no value is removed.
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
-    // Where standard output and error go: a descriptor of the test's, -1 to
-    // keep the test's own, or -2 for nowhere.
+    // Where standard input comes from and output and error go: a
+    // descriptor of the test's, -1 to keep the test's own, or Nowhere.
+    int in = -1;
     int out = -1;
     int err = -1;
     // In a process group of its own, so that stop() ends what it started too.
     bool ownGroup = false;
+    // Run in the child just before the command, such as a limit it runs under.
+    std::function<void()> beforeRun;
 };
 
 constexpr int Nowhere = -2;

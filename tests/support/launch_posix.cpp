@@ -12,7 +12,7 @@ namespace launch {
 namespace {
 void redirect(int from, int to) {
     if (from == Nowhere) {
-        const int null = open("/dev/null", O_WRONLY);
+        const int null = open("/dev/null", to == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         dup2(null, to);
         close(null);
     } else if (from >= 0) {
@@ -42,8 +42,12 @@ pid_t start(const std::vector<std::string>& command, const Options& options) {
             unsetenv(name.c_str());
         }
     }
+    redirect(options.in, STDIN_FILENO);
     redirect(options.out, STDOUT_FILENO);
     redirect(options.err, STDERR_FILENO);
+    if (options.beforeRun) {
+        options.beforeRun();
+    }
     std::vector<char*> argv;
     for (const auto& word : command) {
         argv.push_back(const_cast<char*>(word.c_str()));

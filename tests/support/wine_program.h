@@ -7,6 +7,8 @@
 
 #include "tests/support/child_exit.h"
 #include "tests/support/form_layout.h"
+#include "tests/support/launch.h"
+#include "tests/support/paint_wait.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
 
@@ -42,29 +44,18 @@ inline std::string runWine(const std::string& prefix, const std::vector<std::str
                            const std::string& displayName = "") {
     const auto outPath = std::filesystem::temp_directory_path() /
                          ("lorventa-wine-" + std::to_string(getpid()) + ".out");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0) {
-            _exit(127);
-        }
-        dup2(out, STDOUT_FILENO);
-        close(out);
-        setenv("WINEPREFIX", prefix.c_str(), 1);
-        setenv("WINEDEBUG", "-all", 1);
-        if (displayName.empty()) {
-            unsetenv("DISPLAY");
-        } else {
-            setenv("DISPLAY", displayName.c_str(), 1);
-        }
-        std::vector<char*> argv;
-        for (const auto& word : command) {
-            argv.push_back(const_cast<char*>(word.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) {
+        return {};
     }
+    launch::Options options;
+    if (!displayName.empty()) {
+        options.display = displayName;
+    }
+    options.environment = {{"WINEPREFIX", prefix}, {"WINEDEBUG", "-all"}};
+    options.out = out;
+    const pid_t pid = launch::start(command, options);
+    close(out);
     if (pid > 0) {
         waitpid(pid, nullptr, 0);
     }
@@ -202,33 +193,29 @@ class WindowsProgram : public ::testing::Test {
         wine({"wineserver", "-k"});
         wine({"wineserver", "-w"});
 
-        pid = fork();
-        if (pid == 0) {
-            setenv("WINEPREFIX", prefix.c_str(), 1);
-            setenv("WINEDEBUG", "-all", 1);
-            setenv("DISPLAY", server.display().c_str(), 1);
-            for (const auto& [name, value] : programEnvironment) {
-                setenv(name.c_str(), value.c_str(), 1);
+        launch::Options options;
+        options.display = server.display();
+        options.environment = {{"WINEPREFIX", prefix}, {"WINEDEBUG", "-all"}};
+        options.environment.insert(options.environment.end(), programEnvironment.begin(),
+                                   programEnvironment.end());
+        const int errors =
+            programErrors.empty()
+                ? -1
+                : open(programErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        options.err = errors;
+        // A shortcut, or a show state, goes through the shell as Explorer
+        // starts a program.
+        std::vector<std::string> command = {"wine", program};
+        if (!showState.empty() || program.ends_with(".lnk")) {
+            command = {"wine", "start", "/wait"};
+            if (!showState.empty()) {
+                command.push_back(showState);
             }
-            if (!programErrors.empty()) {
-                const int errors = open(programErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                if (errors >= 0) {
-                    dup2(errors, STDERR_FILENO);
-                    close(errors);
-                }
-            }
-            // A shortcut, or a show state, goes through the shell as Explorer
-            // starts a program.
-            if (!showState.empty() || program.ends_with(".lnk")) {
-                std::vector<const char*> argv = {"wine", "start", "/wait"};
-                if (!showState.empty()) {
-                    argv.push_back(showState.c_str());
-                }
-                argv.insert(argv.end(), {"/unix", program.c_str(), nullptr});
-                execvp("wine", const_cast<char* const*>(argv.data()));
-            }
-            execlp("wine", "wine", program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+            command.insert(command.end(), {"/unix", program});
+        }
+        pid = launch::start(command, options);
+        if (errors >= 0) {
+            close(errors);
         }
         const auto giveUp = std::chrono::steady_clock::now() + 90s;
         while (!(window = Probe::ask(prefix, server.display())).found &&
@@ -271,26 +258,12 @@ class WindowsProgram : public ::testing::Test {
     // Waits until the screen has stopped changing for a while; with `before`,
     // first until it differs from it.
     void waitForPaint(const xscreen::Shot* before = nullptr) {
-        auto grab = [this] {
-            return xscreen::capture(display, DefaultRootWindow(display), 0, 0, 1280, 1024).rgb;
-        };
-        const auto changeBy = std::chrono::steady_clock::now() + 10s;
-        while (before != nullptr && client().rgb == before->rgb &&
-               std::chrono::steady_clock::now() < changeBy) {
-            std::this_thread::sleep_for(20ms);
-        }
-        auto last = grab();
-        auto since = std::chrono::steady_clock::now();
-        const auto giveUp = since + 20s;
-        while (std::chrono::steady_clock::now() - since < 400ms &&
-               std::chrono::steady_clock::now() < giveUp) {
-            std::this_thread::sleep_for(50ms);
-            auto now = grab();
-            if (now != last) {
-                last = std::move(now);
-                since = std::chrono::steady_clock::now();
-            }
-        }
+        paint::waitForPaint(
+            [this] {
+                return xscreen::capture(display, DefaultRootWindow(display), 0, 0, 1280, 1024).rgb;
+            },
+            {.quiet = 400ms, .changeBy = 10s, .settleBy = 20s, .look = 50ms},
+            before != nullptr ? &before->rgb : nullptr, [this] { return client().rgb; });
     }
 
     // A click inside the client area; waits for the repaint unless the click
