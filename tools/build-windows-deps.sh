@@ -28,9 +28,12 @@ mkdir -p "$work" "$out/include" "$out/lib"
 tar -xzf third_party/libjpeg-turbo-3.1.4.1.tar.gz -C "$work"
 tar -xzf third_party/fltk-1.3.11-source.tar.gz -C "$work"
 jobs=$(nproc)
+# Where the sources were built leaves no trace in the libraries.
+prefix_map="-ffile-prefix-map=$work=."
 
 cmake -S "$work/libjpeg-turbo-3.1.4.1" -B "$work/jpeg" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+  -DCMAKE_C_FLAGS="$prefix_map" \
   -DWITH_TURBOJPEG=OFF >"$work/jpeg.log"
 cmake --build "$work/jpeg" -j "$jobs" >>"$work/jpeg.log"
 cmake --install "$work/jpeg" >>"$work/jpeg.log"
@@ -39,6 +42,7 @@ cmake --install "$work/jpeg" >>"$work/jpeg.log"
 # library itself is built, and the program brings libjpeg-turbo.
 cmake -S "$work/fltk-1.3.11" -B "$work/fltk" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DOPTION_BUILD_SHARED_LIBS=OFF -DOPTION_USE_GL=OFF \
+  -DCMAKE_C_FLAGS="$prefix_map" -DCMAKE_CXX_FLAGS="$prefix_map" \
   -DFLTK_BUILD_TEST=OFF -DFLTK_BUILD_EXAMPLES=OFF >"$work/fltk.log"
 cmake --build "$work/fltk" -j "$jobs" --target fltk >>"$work/fltk.log"
 cp "$work/fltk/lib/libfltk.a" "$out/lib/"

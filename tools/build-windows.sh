@@ -6,16 +6,32 @@
 # itself under Wine on a private X server. Leaves the program at
 # build-windows/app/lorventa.exe and the delivery at
 # build-windows/lorventa-<version>-win64.zip (portable) and
-# build-windows/lorventa-<version>-win64-setup.exe (the installer).
+# build-windows/lorventa-<version>-win64-setup.exe (the installer), with
+# their checksums in build-windows/SHA256SUMS.
+#   bash tools/build-windows.sh              all of it
+#   bash tools/build-windows.sh --no-tests   the program and its delivery only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 out=$top/build-windows
 jobs=$(nproc)
+tests=true
+case "${1:-}" in
+  "") ;;
+  --no-tests) tests=false ;;
+  *)
+    echo "usage: $0 [--no-tests]" >&2
+    exit 2
+    ;;
+esac
 
 # The Linux side drives the Windows program's window (Xvfb, XTest, GoogleTest).
-bash tools/install-deps.sh --tests
-bash tools/install-packages.sh wine wine64 fonts-wine googletest zip nsis
+if $tests; then
+  bash tools/install-deps.sh --tests
+  bash tools/install-packages.sh wine wine64 fonts-wine googletest zip nsis
+else
+  bash tools/install-packages.sh cmake zip nsis
+fi
 bash tools/build-windows-deps.sh
 
 # Wine of the project's own: no Mono or Gecko prompts, no debug chatter, and
@@ -27,14 +43,16 @@ unset DISPLAY
 # here they, and the tests' own prefixes, stay inside the build.
 export TMPDIR=$out/tmp
 mkdir -p "$TMPDIR"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+if $tests && [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "build-windows: preparing the Wine prefix"
   wineboot --init >/dev/null 2>&1 || true
   wineserver -w
 fi
-fonts=$WINEPREFIX/drive_c/windows/Fonts
-mkdir -p "$fonts"
-cp -u /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/liberation/*.ttf "$fonts/"
+if $tests; then
+  fonts=$WINEPREFIX/drive_c/windows/Fonts
+  mkdir -p "$fonts"
+  cp -u /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/liberation/*.ttf "$fonts/"
+fi
 
 # The program and the suites that run on Windows.
 wine_run="env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;wine"
@@ -42,7 +60,11 @@ cmake -S . -B "$out/build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/mingw-w64-x86_64.cmake" \
   -DLORVENTA_WINDOWS_DEPS="$out/deps" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" \
   -DLORVENTA_BENCH=ON >/dev/null
-cmake --build "$out/build" -j "$jobs"
+if $tests; then
+  cmake --build "$out/build" -j "$jobs"
+else
+  cmake --build "$out/build" -j "$jobs" --target lorventa
+fi
 mkdir -p "$out/app"
 cp "$out/build/app/lorventa.exe" "$out/app/lorventa.exe"
 imports=$(x86_64-w64-mingw32-objdump -p "$out/app/lorventa.exe" | sed -n 's/^\tDLL Name: //p')
@@ -56,6 +78,10 @@ for dll in $imports; do
       ;;
   esac
 done
+if ! $tests; then
+  bash tools/package-windows.sh
+  exit 0
+fi
 
 # Wine's services start with the first program and keep its output open;
 # started here, with their output nowhere, they stay up for the tests.

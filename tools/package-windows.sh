@@ -5,8 +5,9 @@
 # for portable use and as the installer
 # build-windows/lorventa-<version>-win64-setup.exe. Texts get Windows
 # line ends and a byte-order mark, so that Notepad shows them right; every
-# file carries the date of the last commit, so the same sources give the
-# same archive.
+# file carries the date of the last commit (SOURCE_DATE_EPOCH where that is
+# set), so the same sources give the same archive and installer. Their
+# checksums, and the program's, go to build-windows/SHA256SUMS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$PWD/build-windows
@@ -15,7 +16,9 @@ version=$(sed -n 's/^project(lorventa VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
   echo "package-windows: no $out/app/lorventa.exe; run tools/build-windows.sh" >&2
   exit 1
 }
-stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+stamp=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+# strip writes a time into the program's header: this one, not the clock's.
+export SOURCE_DATE_EPOCH=$stamp
 name=lorventa-$version-win64
 stage=$out/package/$name
 rm -rf "$out/package"
@@ -42,3 +45,5 @@ rm -f "$out/$name.zip"
 (cd "$out/package" && find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -q -X -D "$out/$name.zip" -@)
 echo "package-windows: $out/$name.zip"
 bash tools/make-installer.sh "$stage" "$version" "$out/$name-setup.exe"
+(cd "$out" && sha256sum "package/$name/lorventa.exe" "$name.zip" "$name-setup.exe" >SHA256SUMS)
+echo "package-windows: $out/SHA256SUMS"
