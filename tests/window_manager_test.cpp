@@ -281,6 +281,21 @@ class ManagedScreen : public ::testing::TestWithParam<Case> {
             limit);
     }
 
+    // What the window has is on the screen where it stands (a compositing
+    // manager, mutter or kwin, puts it there a moment after the window has
+    // it); whether that came about within the limit.
+    bool onScreen(std::chrono::milliseconds limit) {
+        return awaitCondition(
+            [this] {
+                const auto client = xscreen::rootOrigin(display, window);
+                const auto own = xscreen::captureWindow(display, window);
+                return !own.rgb.empty() && xscreen::capture(display, root(), client[0], client[1],
+                                                            own.width, own.height)
+                                                   .rgb == own.rgb;
+            },
+            limit);
+    }
+
     XvfbServer server{{.width = GetParam().screenWidth, .height = GetParam().screenHeight}};
     Display* display = nullptr;
     pid_t manager = -1;
@@ -367,6 +382,8 @@ TEST_P(UnderWindowManager, FrameSitsAtItsPlaceInsideTheWorkArea) {
     EXPECT_GE(f[1], area[1]);
     EXPECT_LE(f[0] + f[2], area[0] + area[2]) << "the right edge is inside the work area";
     EXPECT_LE(f[1] + f[3], area[1] + area[3]) << "Выход is not under a panel";
+
+    EXPECT_TRUE(onScreen(10s)) << "the screen shows the window's picture and texts where it stands";
 
     const auto dir = std::filesystem::path(SCREENSHOT_DIR);
     std::filesystem::create_directories(dir);
@@ -647,7 +664,8 @@ TEST_P(RepeatedStarts, FrameLandsAtItsPlaceOnEveryStart) {
             break;
         }
         ASSERT_NO_FATAL_FAILURE(startProgram());
-        const bool right = placed(before == Before::BusyMachine ? 30s : 10s);
+        const auto limit = before == Before::BusyMachine ? 30s : 10s;
+        const bool right = placed(limit) && onScreen(limit);
         const auto f = frame();
         const auto extents = property(window, "_NET_FRAME_EXTENTS");
         table += "start " + std::to_string(n + 1) + " " + what + ": frame at " +
@@ -655,7 +673,7 @@ TEST_P(RepeatedStarts, FrameLandsAtItsPlaceOnEveryStart) {
         for (long side : extents) {
             table += " " + std::to_string(side);
         }
-        table += std::string(")") + (right ? "" : " WRONG") + "\n";
+        table += std::string(")") + (right ? "" : " WRONG (or not shown there)") + "\n";
         wrong += right ? 0 : 1;
         stopProgram();
     }
