@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
@@ -256,7 +255,7 @@ TEST(ProgramStart, FailsWithAClearMessageAndStatusOne) {
             options.environment.emplace_back("FONTCONFIG_FILE", noFonts.string());
         }
         const char* program = std::getenv("LORVENTA_PROGRAM");
-        pid_t pid = launch::start({program != nullptr ? program : LORVENTA_PROGRAM}, options);
+        const pid_t pid = launch::start({program != nullptr ? program : LORVENTA_PROGRAM}, options);
         close(errors[1]);
         std::string text;
         char buffer[512];

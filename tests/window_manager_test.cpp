@@ -17,7 +17,6 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,8 +75,6 @@ constexpr long WatchedWhileIdle = PropertyChangeMask | StructureNotifyMask | Exp
 struct Manager {
     const char* name;
     std::vector<std::string> command;
-    // The same manager started again in its place, as a desktop restarts it.
-    std::vector<std::string> replacement;
     // Whether it can be told to offer no maximise to a resizable window;
     // openbox and kwin cannot, and the program takes the state back.
     bool withholdsMaximise;
@@ -86,26 +83,24 @@ struct Manager {
     // Whether it shows a panel of its own (icewm's taskbar), which it may
     // take out of the work area a moment after it set the work area first.
     bool hasPanel = false;
+
+    // The same manager started again in its place, as a desktop restarts it.
+    std::vector<std::string> replacement() const {
+        auto again = command;
+        if (std::find(again.begin(), again.end(), "--replace") == again.end()) {
+            again.emplace_back("--replace");
+        }
+        return again;
+    }
 };
 
-const Manager Openbox{"openbox", {"openbox"}, {"openbox", "--replace"}, false, true};
-const Manager Icewm{"icewm", {"icewm"}, {"icewm", "--replace"}, true, true, true};
+const Manager Openbox{"openbox", {"openbox"}, false, true};
+const Manager Icewm{"icewm", {"icewm"}, true, true, true};
 // xfwm4 reads its settings through xfconf, which needs a session bus.
-const Manager Xfwm4{"xfwm4",
-                    {"dbus-run-session", "--", "xfwm4", "--compositor=off"},
-                    {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--replace"},
-                    true,
-                    true};
-const Manager Mutter{"mutter",
-                     {"dbus-run-session", "--", "mutter", "--x11", "--replace"},
-                     {"dbus-run-session", "--", "mutter", "--x11", "--replace"},
-                     true,
-                     true};
-const Manager Kwin{"kwin_x11",
-                   {"dbus-run-session", "--", "kwin_x11", "--replace"},
-                   {"dbus-run-session", "--", "kwin_x11", "--replace"},
-                   false,
-                   false};
+const Manager Xfwm4{"xfwm4", {"dbus-run-session", "--", "xfwm4", "--compositor=off"}, true, true};
+const Manager Mutter{
+    "mutter", {"dbus-run-session", "--", "mutter", "--x11", "--replace"}, true, true};
+const Manager Kwin{"kwin_x11", {"dbus-run-session", "--", "kwin_x11", "--replace"}, false, false};
 
 struct Case {
     const Manager* manager;
@@ -190,7 +185,7 @@ class ManagedScreen : public ::testing::TestWithParam<Case> {
     void replaceManager() {
         const Window former = selectionOwner();
         leavingManager = manager;
-        manager = spawn(server.display(), wm().replacement);
+        manager = spawn(server.display(), wm().replacement());
         ASSERT_TRUE(awaitCondition([&] { return selectionOwner() != former; }, 30s))
             << wm().name << " did not claim the screen from itself";
         const pid_t leavingGroup = leavingManager;
