@@ -12,7 +12,6 @@
 
 namespace {
 
-// Captions break lines at CR; a screen reader reads new lines.
 std::string textOf(const char* label) {
     return label != nullptr ? label : "";
 }
@@ -27,6 +26,7 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// Captions break lines at CR; a screen reader reads new lines.
 std::string withNewLines(std::string text) {
     std::replace(text.begin(), text.end(), '\r', '\n');
     return text;

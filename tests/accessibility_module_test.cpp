@@ -217,12 +217,11 @@ TEST_F(AccessibilityModule, TreeRolesStatesAndTextsOfTheIntro) {
         g_object_unref(relations);
     }
 
-    // The intro is what a user needs on arrival, and the message the
-    // buttons answer; the hidden answers have no statement.
-    const std::string intro = form.state_.label1.text;
-    EXPECT_EQ(descriptionOf(frame), intro);
-    EXPECT_EQ(descriptionOf(button1()), intro);
-    EXPECT_EQ(descriptionOf(button2()), intro);
+    // The intro is what a user needs on arrival; a button is read by its
+    // name alone, and the hidden answers have no statement.
+    EXPECT_EQ(descriptionOf(frame), form.state_.label1.text);
+    EXPECT_EQ(descriptionOf(button1()), "");
+    EXPECT_EQ(descriptionOf(button2()), "");
     EXPECT_EQ(descriptionOf(answers[0]), "");
 }
 
@@ -232,7 +231,7 @@ TEST_F(AccessibilityModule, AnAdvanceIsToldPartsFirstThenDescriptionsThenTheFocu
     showStatementOne();
     turnTheLoop();
     EXPECT_EQ(descriptionOf(frame), "Ворос №1. У меня хорошее чувство юмора.");
-    EXPECT_EQ(descriptionOf(answers[1]), "У меня хорошее чувство юмора.");
+    EXPECT_EQ(descriptionOf(answers[1]), "Ворос №1. У меня хорошее чувство юмора.");
     EXPECT_EQ(descriptionOf(button1()), "") << "a statement's buttons carry no message";
     EXPECT_EQ(nameOf(button1()), "Далее");
 
@@ -252,9 +251,10 @@ TEST_F(AccessibilityModule, AnAdvanceIsToldPartsFirstThenDescriptionsThenTheFocu
 }
 
 // A screen reader chose an answer and pressed Далее by its actions: the
-// focus stays on the answer, and is said again after its description has
-// become the next statement.
-TEST_F(AccessibilityModule, FocusThatStaysThroughAnAdvanceIsToldAgain) {
+// focus stays on the answer, and the news is told once, as the change of
+// its description, which screen readers read on the focus; the focus is not
+// told again (Orca 43 would read the statement twice).
+TEST_F(AccessibilityModule, FocusKeptThroughAnAdvanceHearsTheNewsInItsDescription) {
     showStatementOne();
     form.state_.window.focused = false;
     form.state_.answers[1].focused = true;
@@ -265,13 +265,10 @@ TEST_F(AccessibilityModule, FocusThatStaysThroughAnAdvanceIsToldAgain) {
     form.state_.label2.text = "Ворос №2";
     form.state_.answers[1].checked = false;
     turnTheLoop();
-    const int description = at("answer2 description");
-    const int off = at("answer2 focused off");
-    const int on = at("answer2 focused on");
-    ASSERT_GE(description, 0) << ::testing::PrintToString(heard);
-    EXPECT_LT(description, off) << ::testing::PrintToString(heard);
-    EXPECT_LT(off, on);
-    EXPECT_EQ(descriptionOf(answers[1]), "Я хорошо чувствую людей.");
+    EXPECT_GE(at("answer2 description"), 0) << ::testing::PrintToString(heard);
+    EXPECT_EQ(at("answer2 focused off"), -1) << ::testing::PrintToString(heard);
+    EXPECT_EQ(at("answer2 focused on"), -1);
+    EXPECT_EQ(descriptionOf(answers[1]), "Ворос №2. Я хорошо чувствую людей.");
 
     // Nothing changed: nothing is said.
     heard.clear();

@@ -13,6 +13,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,30 @@ std::string printed(const std::string& caption) {
     return out;
 }
 
+// The "heard" lines the client printed for one step, joined.
+std::string heardIn(const std::string& print, const std::string& step) {
+    std::istringstream lines(
+        print.substr(std::min(print.find("step " + step + "\n"), print.size())));
+    std::string line;
+    std::getline(lines, line); // the step's own line
+    std::string heard;
+    while (std::getline(lines, line) &&
+           (line.starts_with("event ") || line.starts_with("heard "))) {
+        if (line.starts_with("heard ")) {
+            heard += line.substr(6) + "\n";
+        }
+    }
+    return heard;
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 // A screen reader in another process (Active Accessibility, as NVDA and
 // JAWS read it) takes the whole quiz by default actions alone, choosing
 // item (n - 1) mod 4 for statement n, and hears each change as a WinEvent.
@@ -194,18 +220,51 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
         EXPECT_NE(print.find(line), std::string::npos) << "missing: " << line;
     };
 
+    // Each arrival's text, as the client prints it.
     quiz::ScoreKeeper score;
     quiz::QuizFlow flow(score);
+    auto arrival = [&flow] {
+        const auto& controls = flow.controls();
+        const std::string text = printed(controls.Label1.Caption);
+        return controls.Label2.Visible ? controls.Label2.Caption + ". " + text : text;
+    };
     flow.FormActivate();
-    const std::string intro = printed(flow.controls().Label1.Caption);
+    const std::string intro = arrival();
     ASSERT_FALSE(intro.empty());
     flow.Button1Click();
+    const std::string first = arrival();
+    std::string second;
     for (int n = 1; n <= 25; ++n) {
         flow.setItemIndex((n - 1) % 4);
         flow.RadioGroup1Click();
         flow.Button1Click();
+        second = n == 1 ? arrival() : second;
     }
-    const std::string verdict = printed(flow.controls().Label1.Caption);
+    const std::string verdict = arrival();
+
+    // What a screen reader heard at each step: each arrival's text once,
+    // and a button's focus without it.
+    const struct {
+        const char* step;
+        const std::string& text;
+        int times;
+    } heard[] = {
+        {"arrival", intro, 1},
+        {"Старт", first, 1},
+        {"Далее", second, 1},
+        {"Результат", verdict, 1},
+        {"focus to Сначала", verdict, 0},
+        {"focus to Выход", verdict, 0},
+        {"Сначала", first, 1},
+    };
+    for (const auto& h : heard) {
+        const std::string said = heardIn(print, h.step);
+        std::cout << "heard at " << h.step << ":\n" << said;
+        EXPECT_EQ(occurrences(said, h.text), h.times)
+            << "at " << h.step << " a screen reader heard: " << said;
+    }
+    EXPECT_NE(heardIn(print, "focus to Сначала").find("Сначала"), std::string::npos);
+    EXPECT_NE(heardIn(print, "focus to Выход").find("Выход"), std::string::npos);
 
     // The intro: the tree, in the client area's own coordinates.
     shows("tree intro\nclient \"Лорвента\" focusable at 0,0 333x233 action \"\" description \"" +
@@ -224,7 +283,7 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
     shows("client \"Лорвента\" focusable,focused at 0,0 333x233 action \"\" description \"Ворос "
           "№1. У меня хорошее чувство юмора.\"");
     shows("    radiobutton \"полностью согласен (на)\" focusable at ");
-    shows(" action \"Check\" description \"У меня хорошее чувство юмора.\"");
+    shows(" action \"Check\" description \"" + first + "\"");
     shows("  pushbutton \"Далее\" unavailable at 240,152 ");
     shows("event show grouping \"Вариант ответа\"");
     shows("event name text \"Ворос №1\"");
@@ -232,7 +291,7 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
     shows("event description client \"Лорвента\"");
     shows("event focus client \"Лорвента\"");
     // Choosing the first answer, then Далее.
-    shows("events after statement 1\nevent state radiobutton \"полностью согласен (на)\"");
+    shows("step answer\nevent state radiobutton \"полностью согласен (на)\"");
     shows("event name text \"Ворос №2\"");
 
     // The verdict, the way back to the intro, and the objects after the end.
@@ -241,7 +300,7 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
           verdict + "\"");
     shows("  pushbutton \"Сначала\" focusable");
     shows("event hide grouping \"Вариант ответа\"");
-    shows("after restart \"Ворос №1. У меня хорошее чувство юмора.\" \"Далее\"");
+    shows("after restart \"" + first + "\" \"Далее\"");
     shows("after exit refused");
 }
 

@@ -85,39 +85,45 @@ void lv_object_class_init(LvObjectClass* klass) {
     atk->ref_state_set = [](AtkObject* self) -> AtkStateSet* {
         const a11y::Node* node = nodeOf(self);
         AtkStateSet* states = atk_state_set_new();
-        const accessibility::ControlState& state = node->state;
-        if (state.enabled) {
-            atk_state_set_add_state(states, ATK_STATE_ENABLED);
-            atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
+        if (!node->part) { // the application: there while the module is
+            if (node->state.showing) {
+                for (const AtkStateType name : {ATK_STATE_VISIBLE, ATK_STATE_SHOWING,
+                                                ATK_STATE_ENABLED, ATK_STATE_SENSITIVE}) {
+                    atk_state_set_add_state(states, name);
+                }
+            }
+            return states;
         }
-        if (state.showing) {
-            atk_state_set_add_state(states, ATK_STATE_VISIBLE);
-            atk_state_set_add_state(states, ATK_STATE_SHOWING);
-        }
-        if (node->part) {
-            const accessibility::PartTraits& traits = accessibility::traitsOf(*node->part);
-            if (traits.focusable) {
-                atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+        // The form's states, as AT-SPI's toolkits set them (GTK's):
+        // - FOCUSABLE stays on a hidden or disabled control: it is what the
+        //   control can do, not what it can do now.
+        // - FOCUSED follows the form's focus in an inactive window too; a
+        //   screen reader ignores focus there, and ACTIVE says which it is.
+        // - ENABLED comes with SENSITIVE, SHOWING with VISIBLE.
+        // - The frame is RESIZABLE, a text MULTI_LINE.
+        const accessibility::PartStates part = accessibility::statesOf(*node->part, node->state);
+        const struct {
+            bool on;
+            AtkStateType state;
+            AtkStateType with = ATK_STATE_INVALID;
+        } table[] = {
+            {part.showing, ATK_STATE_VISIBLE, ATK_STATE_SHOWING},
+            {part.enabled, ATK_STATE_ENABLED, ATK_STATE_SENSITIVE},
+            {part.focusable, ATK_STATE_FOCUSABLE},
+            {part.focused, ATK_STATE_FOCUSED},
+            {part.checkable, ATK_STATE_CHECKABLE},
+            {part.checked, ATK_STATE_CHECKED},
+            {part.readOnly, ATK_STATE_READ_ONLY, ATK_STATE_MULTI_LINE},
+            {node->role == ATK_ROLE_FRAME, ATK_STATE_RESIZABLE},
+            {node->active, ATK_STATE_ACTIVE},
+        };
+        for (const auto& row : table) {
+            if (row.on) {
+                atk_state_set_add_state(states, row.state);
+                if (row.with != ATK_STATE_INVALID) {
+                    atk_state_set_add_state(states, row.with);
+                }
             }
-            if (traits.checkable) {
-                atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
-            }
-            if (traits.checkable && state.checked) {
-                atk_state_set_add_state(states, ATK_STATE_CHECKED);
-            }
-            if (traits.kind == accessibility::Kind::form) {
-                atk_state_set_add_state(states, ATK_STATE_RESIZABLE);
-            }
-            if (node->active) {
-                atk_state_set_add_state(states, ATK_STATE_ACTIVE);
-            }
-            if (traits.kind == accessibility::Kind::text) {
-                atk_state_set_add_state(states, ATK_STATE_MULTI_LINE);
-                atk_state_set_add_state(states, ATK_STATE_READ_ONLY);
-            }
-        }
-        if (state.focused) {
-            atk_state_set_add_state(states, ATK_STATE_FOCUSED);
         }
         return states;
     };

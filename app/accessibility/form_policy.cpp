@@ -21,6 +21,10 @@ constexpr std::array FormChildren{Part::label1, Part::label2, Part::group, Part:
                                   Part::button2};
 constexpr std::array GroupChildren{Part::answer1, Part::answer2, Part::answer3, Part::answer4};
 
+bool isControl(Kind kind) {
+    return kind == Kind::answer || kind == Kind::button;
+}
+
 } // namespace
 
 const PartTraits& traitsOf(Part part) {
@@ -37,12 +41,28 @@ std::span<const Part> childrenOf(Part part) {
     return {};
 }
 
+PartStates statesOf(Part part, const ControlState& control) {
+    const PartTraits& traits = traitsOf(part);
+    PartStates states;
+    states.showing = control.showing;
+    // The form is usable while it is there, shown or not yet.
+    states.enabled = !isControl(traits.kind) || control.enabled;
+    states.focusable = traits.focusable;
+    states.takesFocus =
+        traits.focusable && states.enabled && (control.showing || traits.kind == Kind::form);
+    states.focused = traits.focusable && control.focused;
+    states.checkable = traits.checkable;
+    states.checked = traits.checkable && control.checked;
+    states.readOnly = traits.kind == Kind::text;
+    return states;
+}
+
 std::optional<Part> focusOf(const FormState& state) {
     if (!state.active) {
         return std::nullopt;
     }
     for (const Part part : AllParts) {
-        if (stateOf(state, part).focused) {
+        if (statesOf(part, stateOf(state, part)).focused) {
             return part;
         }
     }
@@ -57,17 +77,23 @@ std::string arrivalText(const FormState& state) {
 }
 
 std::string descriptionOf(const FormState& state, Part part) {
-    const bool statementShows = state.group.showing && state.label1.showing;
     switch (traitsOf(part).kind) {
     case Kind::form:
         return arrivalText(state);
     case Kind::answer:
-        return statementShows ? state.label1.text : std::string();
-    case Kind::button:
-        return !state.group.showing && state.label1.showing ? state.label1.text : std::string();
+        return state.group.showing ? arrivalText(state) : std::string();
     default:
         return {};
     }
+}
+
+std::optional<std::string> announcementOf(const FormState& state) {
+    const std::optional<Part> focus = focusOf(state);
+    std::string text = arrivalText(state);
+    if (!focus || descriptionOf(state, *focus) == text || text.empty()) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 void act(AccessibleForm& form, Part part) {
@@ -85,21 +111,37 @@ void act(AccessibleForm& form, Part part) {
 
 Changes changesBetween(const FormState& before, const FormState& now) {
     Changes changes;
+    std::optional<Part> flagBefore;
+    std::optional<Part> flagNow;
     for (const Part part : AllParts) {
-        const ControlState& was = stateOf(before, part);
-        const ControlState& is = stateOf(now, part);
+        const PartStates was = statesOf(part, stateOf(before, part));
+        const PartStates is = statesOf(part, stateOf(now, part));
         PartChange& change = changes.parts[static_cast<std::size_t>(part)];
         change.shown = was.showing != is.showing;
-        change.text = was.text != is.text;
+        change.text = stateOf(before, part).text != stateOf(now, part).text;
         change.enabled = was.enabled != is.enabled;
         change.checked = was.checked != is.checked;
-        change.focused = was.focused != is.focused;
         change.description = descriptionOf(before, part) != descriptionOf(now, part);
+        if (was.focused && !flagBefore) {
+            flagBefore = part;
+        }
+        if (is.focused && !flagNow) {
+            flagNow = part;
+        }
     }
-    changes.focus = focusOf(now);
-    const bool news = arrivalText(before) != arrivalText(now);
-    changes.tellFocus = changes.focus && (changes.focus != focusOf(before) || news);
+    if (flagBefore != flagNow) {
+        changes.focusLeft = flagBefore;
+    }
     changes.activeChanged = before.active != now.active;
+    const std::optional<Part> focus = focusOf(now);
+    const bool news = arrivalText(before) != arrivalText(now);
+    if (focus && focus != focusOf(before)) {
+        changes.focusTold = focus;
+        changes.focusToldAgain = flagBefore == focus;
+    }
+    if (news || (changes.activeChanged && now.active)) {
+        changes.announcement = announcementOf(now);
+    }
     return changes;
 }
 

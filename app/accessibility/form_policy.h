@@ -8,10 +8,11 @@
 #include <string>
 
 // What a screen reader is told of the form, whichever bridge tells it: the
-// parts as a tree, what each is and may do, what it says beside its name,
-// where the focus is, and what changed between two looks at the form. Each
-// bridge maps this to its platform's objects and events (COM on Windows,
-// GObject on Linux) and decides nothing of it.
+// parts as a tree, what each is, says and may do, its states, where the
+// focus is, and what is told when the form changes (whose focus, and what
+// the window announces on its own). Each bridge maps this to its platform's
+// objects and events (COM on Windows, GObject on Linux); what it adds is
+// its platform's convention only, written in one table in that bridge.
 namespace accessibility {
 
 enum class Kind { form, text, group, answer, button };
@@ -19,7 +20,7 @@ enum class Kind { form, text, group, answer, button };
 struct PartTraits {
     Part parent; // the form's own is the form
     Kind kind;
-    bool focusable; // takes the keyboard focus while shown and enabled
+    bool focusable; // a control that takes the keyboard focus
     bool checkable;
     bool acts; // has one action, its click
 };
@@ -35,6 +36,20 @@ inline constexpr std::array<Part, PartCount> AllParts{
     Part::form,    Part::label1,  Part::label2,  Part::group,   Part::answer1,
     Part::answer2, Part::answer3, Part::answer4, Part::button1, Part::button2};
 
+// A part's states, from its control's.
+struct PartStates {
+    bool showing = false;
+    bool enabled = false;    // false only for a control that cannot be used now
+    bool focusable = false;  // a control that takes the focus, whatever its state
+    bool takesFocus = false; // ... and would now: it is shown and enabled
+    bool focused = false;    // it has the form's focus, active window or not
+    bool checkable = false;
+    bool checked = false;
+    bool readOnly = false; // a text
+};
+
+PartStates statesOf(Part part, const ControlState& control);
+
 // Where the keyboard focus is, as a screen reader should hear it: nowhere
 // while another window is active.
 std::optional<Part> focusOf(const FormState& state);
@@ -43,40 +58,51 @@ std::optional<Part> focusOf(const FormState& state);
 // number while one shows, else the text on screen (the intro, the verdict).
 std::string arrivalText(const FormState& state);
 
-// What a screen reader reads with a part beside its name: for the form, the
-// arrival text; for each answer, the statement it answers; for the buttons
-// on the intro and the verdict, the text on screen, which they answer as a
-// dialog's buttons answer its message (a screen reader that reads the
-// focused button but not the window on arrival says it then). Empty for
-// the rest.
+// What a screen reader reads with a part beside its name: for the form and
+// each answer, the arrival text (an answer's is the statement it answers,
+// with its number). Empty for the rest: a button is read by its name and
+// role alone, on every Tab.
 std::string descriptionOf(const FormState& state, Part part);
+
+// What the window says on its own as the user arrives (it becomes active)
+// or its arrival text changes: the arrival text, unless the focus carries
+// it in its description (the form, an answer), which screen readers read
+// with the focus and again when it changes. A button's carries nothing, so
+// with the focus on a button (Старт as the window opens) the text is
+// announced. Nothing while another window is active.
+std::optional<std::string> announcementOf(const FormState& state);
 
 // A part's action, as a click on it does: an answer is chosen, a button
 // clicked. Call from the program's loop, never inside a screen reader's
 // call; nothing for a part without one.
 void act(AccessibleForm& form, Part part);
 
-// What changed between two looks at the form, part by part, in the order a
-// bridge should tell it: the parts' own changes, then descriptions, then
-// the focus, so that what is read with the focus is already new.
+// What changed between two looks at the form, in the order a bridge tells
+// it: the parts' own changes, then descriptions, then the focus, then the
+// announcement, so that what is read with the focus is already new.
 struct PartChange {
     bool shown = false; // showing changed
     bool text = false;
     bool enabled = false;
     bool checked = false;
-    bool focused = false; // the part's own focused flag changed
     bool description = false;
 };
 
 struct Changes {
     std::array<PartChange, PartCount> parts;
-    std::optional<Part> focus; // where the focus is now
-    // The focus moved, or stayed where it was while the arrival text
-    // changed (an advance that left it on the form, or on an answer a
-    // screen reader chose): either way it is told again, so that the new
-    // statement or verdict, in its description, is read.
-    bool tellFocus = false;
     bool activeChanged = false;
+    // The part whose focus flag went: told first, as having lost it.
+    std::optional<Part> focusLeft;
+    // The part told as having the focus: it took it, or the window became
+    // active with it. A focus kept through an advance (on the form, or on
+    // an answer a screen reader chose) is not told again: the news is in
+    // its description's change, which screen readers read on the focus.
+    std::optional<Part> focusTold;
+    // The told part had the focus flag already (the window became active):
+    // a bridge that tells the focus as a state turns it off and on again.
+    bool focusToldAgain = false;
+    // Told after the focus, once.
+    std::optional<std::string> announcement;
 
     const PartChange& operator[](Part part) const { return parts[static_cast<std::size_t>(part)]; }
 };

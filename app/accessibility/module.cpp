@@ -120,11 +120,11 @@ void Module::bridge() {
 }
 
 // The window was shown, active and focused before the bridge was there to
-// say so: it is said now, so that a screen reader reads out the window and
-// its focused control as it would for a window just opened.
+// say so: it is said now, as for a window just opened: its activation, its
+// focused control, and what it announces.
 void Module::announceWindow() {
     Node& frame = node(Part::form);
-    if (!frame.active) {
+    if (!frame.active || !last_) {
         return;
     }
     g_signal_emit_by_name(frame.object, "activate");
@@ -133,6 +133,9 @@ void Module::announceWindow() {
             atk_object_notify_state_change(n.object, ATK_STATE_FOCUSED, TRUE);
             break;
         }
+    }
+    if (const auto text = accessibility::announcementOf(*last_)) {
+        announce(*text);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The screen-reader module's core: the form's parts as ATK objects (see
-// module.cpp), what changed told as ATK signals (module_changes.cpp), and
-// the entry points the program calls (module_entry.cpp).
+// The screen-reader module's core (module.cpp): the form's parts as nodes
+// whose ATK objects are in accessible_node.cpp, what changed told as ATK
+// signals (module_changes.cpp), and the entry points the program calls
+// (module_entry.cpp).
 #include "app/accessibility/accessible_node.h"
 #include "app/accessibility/action_queue.h"
 #include "app/accessibility/bus_probe.h"
@@ -49,6 +50,7 @@ class Module {
     void holdFocusOnTheForm(accessibility::FormState& now);
     void tell(const accessibility::FormState& now);
     void reportText(Node& node, const std::string& text);
+    void announce(const std::string& text);
 
     accessibility::AccessibleForm& form_;
     Node application_;

@@ -41,33 +41,43 @@ void Module::reportText(Node& n, const std::string& text) {
 }
 
 // What changed, in the policy's order: the parts' own changes, then the
-// descriptions, then the focus.
+// descriptions, then the focus, then what the window announces. AT-SPI's
+// conventions, as GTK keeps them:
+// - the focus is a state: the part that lost it is told first, and a focus
+//   told again is turned off and on;
+// - the window's activation is told before the focus in it, as "activate";
+// - a label's new text is told as deleted and inserted (Orca reads it so).
 void Module::tell(const FormState& now) {
     const auto changes = accessibility::changesBetween(*last_, now);
     for (const Part part : accessibility::AllParts) {
         Node& n = node(part);
         const ControlState& is = accessibility::stateOf(now, part);
         const accessibility::PartChange& change = changes[part];
-        n.state.x = is.x;
-        n.state.y = is.y;
-        n.state.width = is.width;
-        n.state.height = is.height;
         if (change.text) {
             reportText(n, is.text);
         }
-        auto notify = [&](bool& field, bool value, bool changed,
-                          std::initializer_list<AtkStateType> states) {
-            field = value;
-            if (changed) {
-                for (const AtkStateType state : states) {
-                    atk_object_notify_state_change(n.object, state, value);
+        const bool focused = n.state.focused; // told with the focus, below
+        n.state = is;
+        n.state.focused = focused;
+        const accessibility::PartStates states = accessibility::statesOf(part, is);
+        const struct {
+            bool changed;
+            bool value;
+            AtkStateType state;
+            AtkStateType with;
+        } told[] = {
+            {change.shown, states.showing, ATK_STATE_VISIBLE, ATK_STATE_SHOWING},
+            {change.enabled, states.enabled, ATK_STATE_ENABLED, ATK_STATE_SENSITIVE},
+            {change.checked, states.checked, ATK_STATE_CHECKED, ATK_STATE_INVALID},
+        };
+        for (const auto& row : told) {
+            if (row.changed) {
+                atk_object_notify_state_change(n.object, row.state, row.value);
+                if (row.with != ATK_STATE_INVALID) {
+                    atk_object_notify_state_change(n.object, row.with, row.value);
                 }
             }
-        };
-        notify(n.state.showing, is.showing, change.shown, {ATK_STATE_VISIBLE, ATK_STATE_SHOWING});
-        notify(n.state.enabled, is.enabled, change.enabled,
-               {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE});
-        notify(n.state.checked, is.checked, change.checked, {ATK_STATE_CHECKED});
+        }
     }
     for (const Part part : accessibility::AllParts) {
         if (changes[part].description) {
@@ -75,35 +85,38 @@ void Module::tell(const FormState& now) {
                                        accessibility::descriptionOf(now, part).c_str());
         }
     }
-    // The focus: the part that lost it first, then the one that has it.
-    for (const bool gained : {false, true}) {
-        for (const Part part : accessibility::AllParts) {
-            Node& n = node(part);
-            const bool focused = accessibility::stateOf(now, part).focused;
-            if (changes[part].focused && focused == gained) {
-                n.state.focused = focused;
-                atk_object_notify_state_change(n.object, ATK_STATE_FOCUSED, focused);
-            }
-        }
+    if (changes.focusLeft) {
+        Node& left = node(*changes.focusLeft);
+        left.state.focused = false;
+        atk_object_notify_state_change(left.object, ATK_STATE_FOCUSED, FALSE);
     }
-    if (changes.tellFocus && !changes.activeChanged && changes.focus &&
-        !changes[*changes.focus].focused) {
-        // The focus stayed where it was: it is said again, for the news.
-        AtkObject* object = node(*changes.focus).object;
-        atk_object_notify_state_change(object, ATK_STATE_FOCUSED, FALSE);
-        atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+    for (const Part part : accessibility::AllParts) {
+        node(part).state.focused = accessibility::stateOf(now, part).focused;
     }
     Node& frame = node(Part::form);
     frame.active = now.active;
     if (changes.activeChanged) {
         atk_object_notify_state_change(frame.object, ATK_STATE_ACTIVE, now.active);
-        if (now.active) {
-            // A screen reader ignores focus in an inactive window, and the
-            // window took its focus before it was shown: say it again.
-            announceWindow();
-        } else {
-            g_signal_emit_by_name(frame.object, "deactivate");
+        g_signal_emit_by_name(frame.object, now.active ? "activate" : "deactivate");
+    }
+    if (changes.focusTold) {
+        AtkObject* object = node(*changes.focusTold).object;
+        if (changes.focusToldAgain) {
+            atk_object_notify_state_change(object, ATK_STATE_FOCUSED, FALSE);
         }
+        atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+    }
+    if (changes.announcement) {
+        announce(*changes.announcement);
+    }
+}
+
+// ATK's announcement (ATK 2.46 and later): a screen reader that listens for
+// it speaks the text as it comes (Orca 48); one that does not (Orca 43)
+// hears the window's description on arrival instead.
+void Module::announce(const std::string& text) {
+    if (g_signal_lookup("announcement", ATK_TYPE_OBJECT) != 0) {
+        g_signal_emit_by_name(node(Part::form).object, "announcement", text.c_str());
     }
 }
 

@@ -8,23 +8,6 @@
 
 namespace accessibility::msaa {
 
-namespace {
-
-// Windows writes a line break as CR LF.
-std::string withWindowsBreaks(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (const char c : text) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
-}
-
-} // namespace
-
 ComRef<Node> Node::create(std::shared_ptr<Link> link, Part part) {
     return ComRef<Node>(new Node(std::move(link), part));
 }
@@ -153,6 +136,12 @@ HRESULT Node::get_accChild(VARIANT child, IDispatch** object) {
         return E_POINTER;
     }
     *object = nullptr;
+    if (part_ == Part::form && link_->announcement != nullptr && child.vt == VT_I4 &&
+        child.lVal == AnnouncementId) {
+        link_->announcement->AddRef(); // as its event names it
+        *object = link_->announcement;
+        return S_OK;
+    }
     Node* found = nullptr;
     if (const HRESULT result = resolve(child, found); result != S_OK) {
         return result;

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace accessibility::msaa {
@@ -25,9 +26,26 @@ struct Link {
     HWND window = nullptr;
     OleCalls ole;
     std::array<Node*, PartCount> nodes{}; // the tree, kept alive by the server
+    IAccessible* announcement = nullptr;  // what the window announces, too
     // Runs an action asked for by a screen reader later, from the loop.
     std::function<void(std::function<void()>)> later;
 };
+
+// The event id of what the window announces: no part's.
+inline constexpr LONG AnnouncementId = -PartCount;
+
+// Windows writes a line break as CR LF.
+inline std::string withWindowsBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (const char c : text) {
+        if (c == '\n') {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
 
 // A VARIANT as the calls give one back: empty, or a number.
 inline void setEmpty(VARIANT* out) {

@@ -5,6 +5,7 @@
 #include "app/accessibility/msaa_node.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace accessibility::msaa {
 
@@ -56,26 +57,28 @@ HRESULT Node::get_accRole(VARIANT child, VARIANT* role) {
     return number(child, role, &Node::role);
 }
 
+// The form's states, as Windows' own controls report them:
+// - FOCUSABLE only on a control that would take the focus now: Windows'
+//   proxies drop it from a hidden or disabled one, which is UNAVAILABLE.
+// - FOCUSED only while the window is active: Windows' proxies take it from
+//   GetFocus, which an inactive window does not have.
+// - A text is READONLY; nothing here is SELECTABLE.
 LONG Node::stateBits(const FormState& state) const {
-    const ControlState& control = stateOf(state, part_);
-    const PartTraits& traits = traitsOf(part_);
+    const PartStates part = statesOf(part_, stateOf(state, part_));
+    const struct {
+        bool on;
+        LONG bit;
+    } table[] = {
+        {!part.showing, STATE_SYSTEM_INVISIBLE},
+        {!part.enabled, STATE_SYSTEM_UNAVAILABLE},
+        {part.takesFocus, STATE_SYSTEM_FOCUSABLE},
+        {part.focused && state.active, STATE_SYSTEM_FOCUSED},
+        {part.checked, STATE_SYSTEM_CHECKED},
+        {part.readOnly, STATE_SYSTEM_READONLY},
+    };
     LONG bits = 0;
-    if (!control.showing) {
-        bits |= STATE_SYSTEM_INVISIBLE;
-    }
-    if (traits.kind != Kind::form && traits.focusable && !control.enabled) {
-        bits |= STATE_SYSTEM_UNAVAILABLE;
-    } else if (traits.focusable && (control.showing || traits.kind == Kind::form)) {
-        bits |= STATE_SYSTEM_FOCUSABLE;
-    }
-    if (traits.focusable && state.active && control.focused) {
-        bits |= STATE_SYSTEM_FOCUSED;
-    }
-    if (traits.checkable && control.checked) {
-        bits |= STATE_SYSTEM_CHECKED;
-    }
-    if (traits.kind == Kind::text) {
-        bits |= STATE_SYSTEM_READONLY;
+    for (const auto& row : table) {
+        bits |= row.on ? row.bit : 0;
     }
     return bits;
 }
@@ -138,21 +141,14 @@ HRESULT Node::get_accFocus(VARIANT* focused) {
     if (link_->form == nullptr) {
         return CO_E_OBJNOTCONNECTED;
     }
-    const FormState state = link_->form->state();
-    if (!state.active) {
-        return S_FALSE;
-    }
-    if (stateOf(state, part_).focused) {
+    const std::optional<Part> focus = focusOf(link_->form->state());
+    if (focus == part_) {
         setNumber(focused, CHILDID_SELF);
         return S_OK;
     }
-    for (int index = 0; index < PartCount; ++index) {
-        const auto part = static_cast<Part>(index);
-        if (stateOf(state, part).focused && part != part_ &&
-            (part_ == Part::form || traitsOf(part).parent == part_)) {
-            giveObject(node(part), focused);
-            return S_OK;
-        }
+    if (focus && (part_ == Part::form || traitsOf(*focus).parent == part_)) {
+        giveObject(node(*focus), focused);
+        return S_OK;
     }
     return S_FALSE;
 }

@@ -2,11 +2,14 @@
 
 #include "app/accessibility/action_queue.h"
 #include "app/accessibility/form_policy.h"
+#include "app/accessibility/msaa_announcement.h"
 #include "app/accessibility/msaa_node.h"
 
 #include <FL/Fl.H>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace accessibility::msaa {
@@ -19,8 +22,13 @@ class Server::Tree {
             node = Node::create(link_, static_cast<Part>(index));
             link_->nodes[static_cast<std::size_t>(index)] = node.get();
         }
+        announcement_ = Announcement::create(link_);
+        link_->announcement = announcement_.get();
         link_->later = [this](std::function<void()> action) { actions_.push(std::move(action)); };
         last_ = link_->form->state();
+        // The screen reader has just arrived: what the window announces is
+        // said once it has its objects, on the first turn.
+        arrival_ = announcementOf(last_);
         Fl::add_check(everyTurn, this);
     }
 
@@ -29,6 +37,9 @@ class Server::Tree {
         link_->form = nullptr;
         link_->later = nullptr;
         link_->nodes = {};
+        link_->announcement = nullptr;
+        CoDisconnectObject(announcement_.get(), 0);
+        announcement_.reset();
         for (auto& node : nodes_) {
             // Screen readers holding an object get CO_E_OBJNOTCONNECTED from
             // it from now on; the proxies in their process are cut off.
@@ -52,14 +63,21 @@ class Server::Tree {
     }
 
     // What changed since the last turn, as WinEvents, in the policy's order:
-    // the parts' own changes, then descriptions, then the focus.
+    // the parts' own changes, then descriptions, then the focus, then what
+    // the window announces. Windows' conventions:
+    // - the window's own changes (shown, activated) are Windows' to tell;
+    // - only the focus gained is told, never the focus lost;
+    // - a label's new text is a name change.
     void report() {
+        if (arrival_) {
+            announcement_->say(*std::exchange(arrival_, std::nullopt));
+        }
         const FormState now = link_->form->state();
         const Changes changes = changesBetween(last_, now);
         for (const Part part : AllParts) {
             const PartChange& change = changes[part];
             if (part == Part::form) {
-                continue; // the window's own changes are Windows' to tell
+                continue;
             }
             if (change.shown) {
                 notify(stateOf(now, part).showing ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, part);
@@ -76,16 +94,21 @@ class Server::Tree {
                 notify(EVENT_OBJECT_DESCRIPTIONCHANGE, part);
             }
         }
-        if (changes.tellFocus) {
-            notify(EVENT_OBJECT_FOCUS, *changes.focus);
+        if (changes.focusTold) {
+            notify(EVENT_OBJECT_FOCUS, *changes.focusTold);
+        }
+        if (changes.announcement) {
+            announcement_->say(*changes.announcement);
         }
         last_ = now;
     }
 
     std::shared_ptr<Link> link_;
     std::array<ComRef<Node>, PartCount> nodes_;
+    ComRef<Announcement> announcement_;
     ActionQueue actions_;
     FormState last_;
+    std::optional<std::string> arrival_;
 };
 
 std::unique_ptr<Server> Server::start(AccessibleForm& form, HWND window) {

@@ -3,9 +3,11 @@
 # with an accessibility bus, as a blind user does; what it says is read from
 # its debug log ("SPEECH OUTPUT" lines). Speech goes through speech-dispatcher
 # and espeak-ng into ALSA's null device. Checks what is said on opening,
-# after Старт, in the answers (Enter there does nothing), after Orca's own
-# chord Insert+KP_Enter followed by Space, after Далее, after Результат and
-# at Orca's "where am I" there; Выход ends the program with status 0.
+# on Tab between the intro's buttons, after Старт, in the answers (Enter
+# there does nothing), after Orca's own chord Insert+KP_Enter followed by
+# Space, after Далее, after Результат, at Orca's "where am I" there and on
+# Tab from the verdict to Сначала and Выход; Выход ends the program with
+# status 0. Each arrival's text is counted: said once, and never on Tab.
 #   orca_run.sh PROGRAM          (ORCA_LOG=FILE keeps Orca's debug log)
 # Orca is started without --replace, which would end every Orca of the user.
 set -euo pipefail
@@ -62,6 +64,21 @@ inside() {
       exit 1
     fi
   }
+  # Ends a step once Orca has said all it caused: it says the window's
+  # title (Insert+KP_Enter) after what it already had.
+  settled() {
+    xdotool key --delay 60 Insert+KP_Enter
+    hear "$1" "SPEECH OUTPUT: 'Лорвента'" >/dev/null
+  }
+  once() { # Orca said the pattern exactly once since the last step
+    local times
+    times=$(said | grep -ac -- "$2" || true)
+    if [ "$times" != 1 ]; then
+      echo "orca run: $1: Orca said '$2' $times times:" >&2
+      said >&2
+      exit 1
+    fi
+  }
   step() { # as a user does: once Orca has finished speaking
     sleep 1.5
     mark=$(grep -ac "SPEECH OUTPUT" "$log" 2>/dev/null || echo 0)
@@ -77,9 +94,23 @@ inside() {
   program_pid=$!
   xdotool mousemove 600 400 # no window manager: keys go to the window under the pointer
 
-  hear "On opening" "Чтобы узнать свой психологический возраст"
+  intro="Чтобы узнать свой психологический возраст"
+  hear "On opening" "$intro"
+  hear "On opening" "Старт"
+  settled "On opening"
+  once "On opening" "$intro"
+  step Tab
+  hear "Tab to Выход on the intro" "Выход"
+  settled "Tab to Выход on the intro"
+  never "Tab to Выход on the intro" "$intro"
+  step shift+Tab
+  hear "Tab back to Старт" "Старт"
+  settled "Tab back to Старт"
+  never "Tab back to Старт" "$intro"
   step Return
   hear "After Старт" "Ворос №1\."
+  settled "After Старт"
+  once "After Старт" "Ворос №1\."
   step Tab
   hear "In the answers" "not selected radio button"
   step Return
@@ -96,6 +127,8 @@ inside() {
   hear "Tab to Далее" "Далее"
   step Return
   hear "After Далее" "Ворос №2\."
+  settled "After Далее"
+  once "After Далее" "Ворос №2\."
   # Statements 2 to 24, each heard before the next is answered. Orca 48
   # keeps what it read of a description for up to 2 s (its generator's
   # cache), so a statement answered faster than that is heard with the
@@ -105,15 +138,28 @@ inside() {
     mark=$(grep -ac "SPEECH OUTPUT" "$log")
     xdotool key --delay 100 Tab space Tab Return
     hear "Statement $n" "Ворос №$n\." >/dev/null
+    settled "Statement $n"
+    once "Statement $n" "Ворос №$n\."
   done
   show "Statement 25"
   step Tab space Tab
   hear "Tab to Результат" "Результат"
   step Return
-  hear "After Результат" "[' ]Вы "
+  verdict="[' ]Вы "
+  hear "After Результат" "$verdict"
+  settled "After Результат"
+  once "After Результат" "$verdict"
   step KP_Enter # Orca's "where am I"
   hear "Where am I, at the verdict" "Вы "
-  step Tab Tab Return
+  step Tab
+  hear "Tab to Сначала" "Сначала"
+  settled "Tab to Сначала"
+  never "Tab to Сначала" "Вы "
+  step Tab
+  hear "Tab to Выход" "Выход"
+  settled "Tab to Выход"
+  never "Tab to Выход" "Вы "
+  step Return
   for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$program_pid" 2>/dev/null; then
     echo "orca run: Выход did not end the program" >&2

@@ -1,7 +1,8 @@
 // A screen reader's view of the running program, from another process, as
 // NVDA or JAWS get it: the window's client object through Active
 // Accessibility, and WinEvents from a hook out of context. It prints the
-// tree, drives a whole run by default actions alone, and prints what it saw;
+// tree, drives a whole run by default actions alone, and prints what it saw
+// and what a screen reader would say of it ("heard" lines, step by step);
 // the test on the Linux side checks the print. "failed: ..." lines mark what
 // went wrong on the way. Answers are chosen in turn: item (n - 1) mod 4 for
 // statement n.
@@ -10,6 +11,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -152,6 +154,8 @@ std::string roleName(long role) {
         return "radiobutton";
     case ROLE_SYSTEM_PUSHBUTTON:
         return "pushbutton";
+    case ROLE_SYSTEM_ALERT:
+        return "alert";
     default:
         return "role" + std::to_string(role);
     }
@@ -218,12 +222,49 @@ std::string eventName(DWORD type) {
         return "hide";
     case EVENT_OBJECT_DESCRIPTIONCHANGE:
         return "description";
+    case EVENT_SYSTEM_ALERT:
+        return "alert";
     default:
         return "event" + std::to_string(type);
     }
 }
 
-void printEvents() {
+// What a screen reader says for each event, as NVDA does: a focus event
+// reads the object's name and description, unless the object has the focus
+// already (a repeated focus is dropped); a change of name or description is
+// read on the focused object alone; an alert reads the alert's name, and
+// an alert event from another role is ignored.
+struct Reader {
+    LONG focus = 0x7fffffff; // the event id of the focused object; none yet
+    std::string hear(const Event& event, const Object& object) {
+        const std::string name = shown(object.name());
+        const std::string description = shown(object.description());
+        switch (event.type) {
+        case EVENT_OBJECT_FOCUS:
+            if (event.child == focus) {
+                return {};
+            }
+            focus = event.child;
+            return description.empty() ? name : name + " " + description;
+        case EVENT_OBJECT_NAMECHANGE:
+            return event.child == focus ? name : std::string();
+        case EVENT_OBJECT_DESCRIPTIONCHANGE:
+            return event.child == focus ? description : std::string();
+        case EVENT_SYSTEM_ALERT:
+            return object.role() == ROLE_SYSTEM_ALERT ? name : std::string();
+        default:
+            return {};
+        }
+    }
+};
+Reader reader;
+
+// The events so far, each resolved as a screen reader resolves it, and
+// heard; printed under the step's name, or only heard.
+void printEvents(const char* step = nullptr) {
+    if (step != nullptr) {
+        std::printf("step %s\n", step);
+    }
     for (const Event& event : events) {
         IAccessible* found = nullptr;
         VARIANT child;
@@ -241,9 +282,16 @@ void printEvents() {
             fail("event resolves to a child id, not an object");
             continue;
         }
+        const std::string heard = reader.hear(event, object);
+        if (step == nullptr) {
+            continue;
+        }
         std::printf("event %s %s \"%s\" %s\n", eventName(event.type).c_str(),
                     roleName(object.role()).c_str(), shown(object.name()).c_str(),
                     stateNames(object.state()).c_str());
+        if (!heard.empty()) {
+            std::printf("heard %s\n", heard.c_str());
+        }
     }
     events.clear();
 }
@@ -284,6 +332,8 @@ int main() {
     GetWindowThreadProcessId(watched, &process);
     const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_END, nullptr,
                                                onEvent, process, 0, WINEVENT_OUTOFCONTEXT);
+    const HWINEVENTHOOK alerts = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr,
+                                                 onEvent, process, 0, WINEVENT_OUTOFCONTEXT);
 
     IAccessible* clientObject = nullptr;
     if (AccessibleObjectFromWindow(watched, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
@@ -333,6 +383,15 @@ int main() {
     std::printf("child 6 %s\n",
                 client.accessible->get_accChild(childNumber(6), &none) == E_INVALIDARG ? "invalid"
                                                                                        : "given");
+    // What the window announces to a screen reader that has just come.
+    if (!waitUntil([] {
+            return std::any_of(events.begin(), events.end(),
+                               [](const Event& e) { return e.type == EVENT_SYSTEM_ALERT; });
+        })) {
+        fail("nothing announced on arrival");
+    }
+    settle(300ms);
+    printEvents("arrival");
 
     // Старт, then the statements.
     button1.press();
@@ -342,7 +401,7 @@ int main() {
     settle(300ms);
     std::puts("tree statement 1");
     print(client, origin, 0);
-    printEvents();
+    printEvents("Старт");
 
     for (int n = 1; n <= 25; ++n) {
         const std::string number = label2.name();
@@ -362,36 +421,38 @@ int main() {
             })) {
             fail("answer to statement " + std::to_string(n) + " not taken");
         }
+        settle(n == 1 || n == 25 ? 300ms : 50ms);
+        printEvents(n == 1 ? "answer" : nullptr);
         button1.press();
         if (!waitUntil([&] { return label2.name() != number; })) {
             fail("statement " + std::to_string(n) + " stayed");
         }
         settle(n == 1 || n == 25 ? 300ms : 50ms);
-        if (n == 1) {
-            std::puts("events after statement 1");
-            printEvents();
-        }
+        printEvents(n == 1 ? "Далее" : n == 25 ? "Результат" : nullptr);
     }
     std::puts("tree verdict");
     print(client, origin, 0);
-    std::puts("events at the verdict");
-    printEvents();
-    events.clear();
 
-    // Сначала (a new run at its first statement), then the focus moved by
-    // the screen reader, then Выход.
+    // The focus moved from the verdict to each button, as Tab moves it.
+    for (const Object* button : {&button1, &button2}) {
+        button->accessible->accSelect(SELFLAG_TAKEFOCUS, self());
+        if (!waitUntil([&] { return (button->state() & STATE_SYSTEM_FOCUSED) != 0; })) {
+            fail("the focus did not move to " + button->name());
+        }
+        settle(300ms);
+        printEvents(button == &button1 ? "focus to Сначала" : "focus to Выход");
+    }
+
+    // Сначала, pressed with the focus left on Выход (a new run at its first
+    // statement), then Выход.
     button1.press();
     if (!waitUntil([&] { return (group.state() & STATE_SYSTEM_INVISIBLE) == 0; })) {
         fail("Сначала did not begin a new run");
     }
     std::printf("after restart \"%s\" \"%s\"\n", shown(client.description()).c_str(),
                 button1.name().c_str());
-    button2.accessible->accSelect(SELFLAG_TAKEFOCUS, self());
-    if (!waitUntil([&] { return (button2.state() & STATE_SYSTEM_FOCUSED) != 0; })) {
-        fail("the focus did not move to Выход");
-    }
     settle(300ms);
-    events.clear();
+    printEvents("Сначала");
     button2.press();
     if (!waitUntil([] { return !IsWindow(watched); })) {
         fail("Выход did not close the window");
@@ -403,6 +464,7 @@ int main() {
     std::printf("after exit %s\n", afterExit == S_OK ? "answered" : "refused");
     SysFreeString(name);
     UnhookWinEvent(hook);
+    UnhookWinEvent(alerts);
     std::printf("done %d\n", failures);
     return failures == 0 ? 0 : 1;
 }

@@ -97,7 +97,7 @@ TEST_F(MsaaServer, ChildrenByPositionAndPartsByEventId) {
     ASSERT_EQ(client->get_accChildCount(&count), S_OK);
     EXPECT_EQ(count, 5);
     IDispatch* none = nullptr;
-    for (const long bad : {0L, 6L, 10L, -10L, 1000L}) {
+    for (const long bad : {0L, 6L, 10L, -11L, 1000L}) {
         EXPECT_EQ(client->get_accChild(id(bad), &none), E_INVALIDARG) << bad;
         EXPECT_EQ(none, nullptr);
     }
@@ -174,6 +174,38 @@ TEST_F(MsaaServer, PlacesHitsAndNeighbours) {
     end.pdispVal->Release();
     EXPECT_EQ(name(last), L"Выход");
     last->Release();
+}
+
+// The window announces its text as an alert where the focus does not carry
+// it: back in the window with the focus on Выход. The alert is no child of
+// the form; its event names it, and the form gives it by that id.
+TEST_F(MsaaServer, AnnouncesTheTextAsAnAlertWhereTheFocusDoesNotCarryIt) {
+    static std::vector<LONG> alerts; // the hook has no user data
+    alerts.clear();
+    const HWINEVENTHOOK hook = SetWinEventHook(
+        EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr,
+        [](HWINEVENTHOOK, DWORD, HWND, LONG, LONG child, DWORD, DWORD) { alerts.push_back(child); },
+        0, 0, WINEVENT_OUTOFCONTEXT);
+    form.state_.window.focused = false;
+    form.state_.button2.focused = true;
+    form.state_.active = false;
+    turnTheLoop();
+    EXPECT_TRUE(alerts.empty()) << "nothing announced while another window is active";
+    form.state_.active = true;
+    turnTheLoop();
+    UnhookWinEvent(hook);
+    ASSERT_EQ(alerts, std::vector<LONG>{-10});
+
+    IAccessible* alert = child(client, -10);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(number(&IAccessible::get_accRole, alert), ROLE_SYSTEM_ALERT);
+    EXPECT_EQ(name(alert), L"Ворос №3. Первая строка\r\nвторая");
+    long count = -1;
+    EXPECT_EQ(client->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 5) << "nobody walking the tree meets the alert";
+    server.reset();
+    EXPECT_EQ(name(alert), L"") << "cut off with the tree";
+    alert->Release();
 }
 
 TEST_F(MsaaServer, ActionsRunLaterFromTheLoop) {

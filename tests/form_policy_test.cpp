@@ -1,0 +1,208 @@
+// What every screen-reader bridge is told of the form, without a bus or
+// Wine: what each part says on each screen, its states, and, for each step
+// a user takes, whose focus is told and what the window announces.
+#include "app/accessibility/form_policy.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using accessibility::FormState;
+using accessibility::Part;
+
+const std::string Intro = "Чтобы узнать свой психологический возраст,\nчестно ответьте.";
+const std::string Verdict = "Вы молоды,\nкаким бы ни был год вашего рождения.";
+
+FormState screen(const std::string& text, const std::string& number, bool answers,
+                 const std::string& button1, bool button1Enabled, Part focus) {
+    FormState s;
+    s.active = true;
+    s.window = {"Лорвента", true, true, false, false, 100, 200, 333, 233};
+    s.label1 = {text, true, true, false, false, 110, 210, 200, 30};
+    s.label2 = {number, !number.empty(), true, false, false, 110, 245, 60, 16};
+    s.group = {"Вариант ответа", answers, true, false, false, 110, 300, 200, 100};
+    for (auto& answer : s.answers) {
+        answer = {"ответ", answers, true, false, false, 118, 315, 180, 20};
+    }
+    s.button1 = {button1, true, button1Enabled, false, false, 340, 352, 75, 25};
+    s.button2 = {"Выход", true, true, false, false, 340, 384, 75, 25};
+    accessibility::stateOf(s, focus).focused = true;
+    return s;
+}
+
+FormState intro(Part focus = Part::button1) {
+    return screen(Intro, "", false, "Старт", true, focus);
+}
+
+FormState statement(int n, Part focus = Part::form) {
+    return screen(n == 1 ? "У меня хорошее чувство юмора." : "Я хорошо чувствую людей.",
+                  "Ворос №" + std::to_string(n), true, "Далее", false, focus);
+}
+
+FormState verdict(Part focus = Part::form) {
+    return screen(Verdict, "", false, "Сначала", true, focus);
+}
+
+FormState inactive(FormState s) {
+    s.active = false;
+    return s;
+}
+
+FormState chosen(FormState s, int item) {
+    s.answers[static_cast<std::size_t>(item)].checked = true;
+    s.button1.enabled = true;
+    return s;
+}
+
+// What a part says beside its name, on each screen: the arrival text on the
+// form and on each answer, nothing on a button.
+TEST(FormPolicy, WhatEachPartSaysOnEachScreen) {
+    const std::string first = "Ворос №1. У меня хорошее чувство юмора.";
+    const struct {
+        const char* screen;
+        FormState state;
+        std::string form;
+        std::string answer;
+    } screens[] = {
+        {"intro", intro(), Intro, ""},
+        {"statement", statement(1), first, first},
+        {"verdict", verdict(), Verdict, ""},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.screen);
+        EXPECT_EQ(accessibility::descriptionOf(s.state, Part::form), s.form);
+        EXPECT_EQ(accessibility::arrivalText(s.state), s.form);
+        for (const Part part : {Part::answer1, Part::answer4}) {
+            EXPECT_EQ(accessibility::descriptionOf(s.state, part), s.answer);
+        }
+        for (const Part part :
+             {Part::label1, Part::label2, Part::group, Part::button1, Part::button2}) {
+            EXPECT_EQ(accessibility::descriptionOf(s.state, part), "")
+                << "part " << static_cast<int>(part);
+        }
+    }
+}
+
+// The states a bridge maps: what a control can do, what it can do now, and
+// where the focus is (nowhere while another window is active).
+TEST(FormPolicy, StatesOfParts) {
+    const FormState s = statement(1, Part::answer2);
+    const struct {
+        Part part;
+        bool showing, enabled, focusable, takesFocus, focused, checkable, readOnly;
+    } rows[] = {
+        {Part::form, true, true, true, true, false, false, false},
+        {Part::label1, true, true, false, false, false, false, true},
+        {Part::group, true, true, false, false, false, false, false},
+        {Part::answer2, true, true, true, true, true, true, false},
+        {Part::button1, true, false, true, false, false, false, false}, // Далее before an answer
+        {Part::button2, true, true, true, true, false, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.part));
+        const auto states = accessibility::statesOf(row.part, accessibility::stateOf(s, row.part));
+        EXPECT_EQ(states.showing, row.showing);
+        EXPECT_EQ(states.enabled, row.enabled);
+        EXPECT_EQ(states.focusable, row.focusable);
+        EXPECT_EQ(states.takesFocus, row.takesFocus);
+        EXPECT_EQ(states.focused, row.focused);
+        EXPECT_EQ(states.checkable, row.checkable);
+        EXPECT_EQ(states.readOnly, row.readOnly);
+    }
+    const auto hidden = accessibility::statesOf(Part::answer1, intro().answers[0]);
+    EXPECT_TRUE(hidden.focusable) << "a hidden answer is still a control that takes the focus";
+    EXPECT_FALSE(hidden.takesFocus);
+
+    EXPECT_EQ(accessibility::focusOf(s), Part::answer2);
+    EXPECT_EQ(accessibility::focusOf(inactive(s)), std::nullopt);
+}
+
+// Each step a user takes: whose focus is told (and whether it is told
+// again, having had it already), and what the window announces. Every
+// arrival's text is heard once: with the focus moved to the form, with the
+// form; with the focus kept on the form or an answer, in its description's
+// change; with it on a button, by the announcement alone.
+TEST(FormPolicy, WhatIsToldForEachStep) {
+    const struct {
+        const char* step;
+        FormState before;
+        FormState now;
+        std::optional<Part> left;
+        std::optional<Part> told;
+        bool again;
+        std::optional<std::string> announcement;
+    } steps[] = {
+        // clang-format off
+        {"the window opens on the intro", inactive(intro()), intro(),
+         {}, Part::button1, true, Intro},
+        {"Tab on the intro", intro(), intro(Part::button2),
+         Part::button1, Part::button2, false, {}},
+        {"Старт", intro(), statement(1),
+         Part::button1, Part::form, false, {}},
+        {"an answer chosen", statement(1, Part::answer1), chosen(statement(1, Part::answer1), 0),
+         {}, {}, false, {}},
+        {"Далее, the focus left on the form", chosen(statement(1), 0), statement(2),
+         {}, {}, false, {}},
+        {"Далее by a screen reader's action, the focus on an answer",
+         chosen(statement(1, Part::answer2), 1), statement(2, Part::answer2),
+         {}, {}, false, {}},
+        {"Результат", chosen(statement(25, Part::button1), 0), verdict(),
+         Part::button1, Part::form, false, {}},
+        {"Tab from the verdict to Сначала", verdict(), verdict(Part::button1),
+         Part::form, Part::button1, false, {}},
+        {"Tab from Сначала to Выход", verdict(Part::button1), verdict(Part::button2),
+         Part::button1, Part::button2, false, {}},
+        {"Сначала", verdict(Part::button1), statement(1),
+         Part::button1, Part::form, false, {}},
+        {"Сначала by a screen reader's action, the focus on Выход", verdict(Part::button2),
+         statement(1, Part::button2), {}, {}, false, "Ворос №1. У меня хорошее чувство юмора."},
+        {"another window taken", statement(3), inactive(statement(3)),
+         {}, {}, false, {}},
+        {"back at a statement", inactive(statement(3)), statement(3),
+         {}, Part::form, true, {}},
+        {"back at the verdict on Выход", inactive(verdict(Part::button2)), verdict(Part::button2),
+         {}, Part::button2, true, Verdict},
+        // clang-format on
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        const auto changes = accessibility::changesBetween(s.before, s.now);
+        EXPECT_EQ(changes.focusLeft, s.left);
+        EXPECT_EQ(changes.focusTold, s.told);
+        if (s.told) {
+            EXPECT_EQ(changes.focusToldAgain, s.again);
+        }
+        EXPECT_EQ(changes.announcement, s.announcement);
+        EXPECT_EQ(changes.activeChanged, s.before.active != s.now.active);
+    }
+}
+
+// What changed, part by part, for Старт: a bridge tells these before the
+// focus, so that the focus reads what is new.
+TEST(FormPolicy, PartChangesOfAnAdvance) {
+    const auto changes = accessibility::changesBetween(intro(), statement(1));
+    EXPECT_TRUE(changes[Part::group].shown);
+    EXPECT_TRUE(changes[Part::answer3].shown);
+    EXPECT_TRUE(changes[Part::label2].shown);
+    EXPECT_TRUE(changes[Part::label1].text);
+    EXPECT_TRUE(changes[Part::button1].text);
+    EXPECT_TRUE(changes[Part::button1].enabled);
+    EXPECT_TRUE(changes[Part::form].description);
+    EXPECT_TRUE(changes[Part::answer1].description);
+    EXPECT_FALSE(changes[Part::button1].description) << "a button says nothing beside its name";
+    EXPECT_FALSE(changes[Part::button2].text);
+
+    const auto none = accessibility::changesBetween(statement(2), statement(2));
+    EXPECT_FALSE(none.focusTold);
+    EXPECT_FALSE(none.announcement);
+    EXPECT_FALSE(none[Part::form].description);
+
+    const auto next = accessibility::changesBetween(chosen(statement(1), 0), statement(2));
+    EXPECT_TRUE(next[Part::form].description) << "the news for a focus kept on the form";
+    EXPECT_TRUE(next[Part::answer2].description) << "and for one kept on an answer";
+}
+
+} // namespace
