@@ -57,22 +57,24 @@ inside() {
     exit 1
   }
   show() { echo "$1: $(said | sed "s/.*SPEECH OUTPUT: //; s/{'established.*//" | tr '\n' ' ')"; }
-  never() { # Orca said nothing matching since the last step
-    if said | grep -aq -- "$2"; then
+  never() { # Orca said nothing matching in the step
+    if before_title | grep -aq -- "$2"; then
       echo "orca run: $1: Orca said '$2':" >&2
       said >&2
       exit 1
     fi
   }
   # Ends a step once Orca has said all it caused: it says the window's
-  # title (Insert+KP_Enter) after what it already had.
+  # title (Insert+KP_Enter) after what it already had. Orca 48 reads the
+  # window again after the title; what counts is what came before it.
   settled() {
     xdotool key --delay 60 Insert+KP_Enter
-    hear "$1" "SPEECH OUTPUT: 'Лорвента'" >/dev/null
+    hear "$1" "SPEECH OUTPUT: 'Лорвента' *{" >/dev/null
   }
-  once() { # Orca said the pattern exactly once since the last step
+  before_title() { said | sed "/SPEECH OUTPUT: 'Лорвента' *{/q"; }
+  once() { # Orca said the pattern exactly once in the step
     local times
-    times=$(said | grep -ac -- "$2" || true)
+    times=$(before_title | grep -ac -- "$2" || true)
     if [ "$times" != 1 ]; then
       echo "orca run: $1: Orca said '$2' $times times:" >&2
       said >&2
@@ -118,7 +120,7 @@ inside() {
   # title, which Orca says for Insert+KP_Enter asked right after it, comes
   # once Orca has had all the Enter caused.
   xdotool key --delay 60 Insert+KP_Enter
-  hear "Insert+KP_Enter after Enter in the answers" "Лорвента"
+  hear "Insert+KP_Enter after Enter in the answers" "SPEECH OUTPUT: 'Лорвента' *{"
   never "Enter in the answers" "частично"
   step space
   hear "Space after Insert+KP_Enter" "SPEECH OUTPUT: 'selected'"
