@@ -58,23 +58,24 @@ inside() {
   }
   show() { echo "$1: $(said | sed "s/.*SPEECH OUTPUT: //; s/{'established.*//" | tr '\n' ' ')"; }
   never() { # Orca said nothing matching in the step
-    if before_title | grep -aq -- "$2"; then
+    if before_probe | grep -aq -- "$2"; then
       echo "orca run: $1: Orca said '$2':" >&2
       said >&2
       exit 1
     fi
   }
-  # Ends a step once Orca has said all it caused: it says the window's
-  # title (Insert+KP_Enter) after what it already had. Orca 48 reads the
-  # window again after the title; what counts is what came before it.
+  # Ends a step once Orca has said all it caused: it echoes a Shift, which
+  # the program ignores, after what it already had. (A command of Orca's,
+  # such as Insert+KP_Enter, reaches the program too under Orca 48, where
+  # KP_Enter presses the focused button.) What counts is what came before.
   settled() {
-    xdotool key --delay 60 Insert+KP_Enter
-    hear "$1" "SPEECH OUTPUT: 'Лорвента' *{" >/dev/null
+    xdotool key --delay 60 shift
+    hear "$1" "SPEECH OUTPUT: '[a-z ]*shift" >/dev/null
   }
-  before_title() { said | sed "/SPEECH OUTPUT: 'Лорвента' *{/q"; }
+  before_probe() { said | sed "/SPEECH OUTPUT: '[a-z ]*shift/q"; }
   once() { # Orca said the pattern exactly once in the step
     local times
-    times=$(before_title | grep -ac -- "$2" || true)
+    times=$(before_probe | grep -ac -- "$2" || true)
     if [ "$times" != 1 ]; then
       echo "orca run: $1: Orca said '$2' $times times:" >&2
       said >&2
