@@ -101,6 +101,8 @@ expect(button1.name == "Старт" and button2.name == "Выход", "the intro
 expect(frame.description == label1.name and label1.name.startswith("Чтобы"),
        "the window's description on opening is the intro: %r" % frame.description)
 expect("focused" in states(button1), "Старт has the focus")
+expect(button1.description == "" and button2.description == "",
+       "a button is read by its name alone, not with the intro")
 extents = button1.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 expect(extents.width > 0 and extents.height > 0, "the button's extents")
 
@@ -137,7 +139,8 @@ wait_for("Далее, disabled", lambda: button1.name == "Далее" and
          "enabled" not in states(button1) and "sensitive" not in states(button1))
 expect(all("showing" in states(a) and "checked" not in states(a) for a in answers),
        "four unchecked answers show")
-expect(answers[0].description == label1.name, "an answer's description is the statement")
+wait_for("an answer's description: the statement with its number",
+         lambda: answers[0].description == "Ворос №1. " + label1.name)
 for answer in answers:
     groups = [r for r in answer.getRelationSet()
               if r.getRelationType() == pyatspi.RELATION_MEMBER_OF]
