@@ -21,16 +21,9 @@ build=$top/build-windows/build
 cmake --build "$build" -j "$(nproc)" --target lorventa start_timer bare_win32 bare_fltk >/dev/null
 rounds=${ROUNDS:-12}
 
-export WINEPREFIX=$top/build-windows/bench-prefix WINEDEBUG=-all WINEARCH=win64
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export TMPDIR=$top/build-windows/tmp # Wine's server sockets
-mkdir -p "$TMPDIR"
-out=$(mktemp -d)
-exec 5< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null & echo "pid $!")
-read -r _ xvfb <&5
-read -r number <&5
-trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$out"' EXIT
-export DISPLAY=":$number"
+source bench/windows/wine_screen.sh
+wine_screen bench-prefix
+out=$scratch
 
 if [ ! -f "$WINEPREFIX/ready" ]; then
   echo "run-windows: preparing the bench's Wine prefix"

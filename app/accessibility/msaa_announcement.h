@@ -11,24 +11,12 @@ namespace accessibility::msaa {
 // read an alert's name as it comes, and ignore the event from any other
 // role). It is no child of the form, so nobody walking the tree meets it;
 // the form gives it by its event id, as the event names it.
-class Announcement final : public IAccessible {
+class Announcement final : public AccessibleBase {
   public:
     static ComRef<Announcement> create(std::shared_ptr<Link> link);
 
     // Says the text: it becomes the alert's name, and the event follows.
     void say(const std::string& text);
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID type, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-
-    // IDispatch: nothing beyond IAccessible.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override;
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override;
 
     // IAccessible: a name, a role, a place; nothing to do.
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
@@ -56,13 +44,12 @@ class Announcement final : public IAccessible {
 
   private:
     explicit Announcement(std::shared_ptr<Link> link) : link_(std::move(link)) {}
-    ~Announcement() = default;
+    ~Announcement() override = default;
     // S_OK for a call about the alert itself; the error to give otherwise.
     HRESULT check(const VARIANT& child) const;
 
     std::shared_ptr<Link> link_;
     std::string text_;
-    LONG references_ = 1;
 };
 
 } // namespace accessibility::msaa

@@ -18,7 +18,7 @@ LONG Node::eventId(Part part) {
 
 // IUnknown
 
-HRESULT Node::QueryInterface(REFIID type, void** object) {
+HRESULT AccessibleBase::QueryInterface(REFIID type, void** object) {
     if (object == nullptr) {
         return E_POINTER;
     }
@@ -32,11 +32,11 @@ HRESULT Node::QueryInterface(REFIID type, void** object) {
     return E_NOINTERFACE;
 }
 
-ULONG Node::AddRef() {
+ULONG AccessibleBase::AddRef() {
     return static_cast<ULONG>(InterlockedIncrement(&references_));
 }
 
-ULONG Node::Release() {
+ULONG AccessibleBase::Release() {
     const LONG left = InterlockedDecrement(&references_);
     if (left == 0) {
         delete this;
@@ -46,7 +46,7 @@ ULONG Node::Release() {
 
 // IDispatch
 
-HRESULT Node::GetTypeInfoCount(UINT* count) {
+HRESULT AccessibleBase::GetTypeInfoCount(UINT* count) {
     if (count == nullptr) {
         return E_POINTER;
     }
@@ -54,15 +54,16 @@ HRESULT Node::GetTypeInfoCount(UINT* count) {
     return S_OK;
 }
 
-HRESULT Node::GetTypeInfo(UINT, LCID, ITypeInfo**) {
+HRESULT AccessibleBase::GetTypeInfo(UINT, LCID, ITypeInfo**) {
     return E_NOTIMPL;
 }
 
-HRESULT Node::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
+HRESULT AccessibleBase::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
     return E_NOTIMPL;
 }
 
-HRESULT Node::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+HRESULT AccessibleBase::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                               UINT*) {
     return E_NOTIMPL;
 }
 

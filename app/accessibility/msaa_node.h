@@ -86,28 +86,41 @@ template <typename Object> class ComRef {
     Object* object_ = nullptr;
 };
 
+// What every Active Accessibility object of ours has beside IAccessible:
+// COM's reference count and interfaces, and an IDispatch with no type
+// library (screen readers call IAccessible directly).
+class AccessibleBase : public IAccessible {
+  public:
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID type, void** object) final;
+    ULONG STDMETHODCALLTYPE AddRef() final;
+    ULONG STDMETHODCALLTYPE Release() final;
+
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) final;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) final;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) final;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) final;
+
+  protected:
+    AccessibleBase() = default;
+    virtual ~AccessibleBase() = default;
+
+  private:
+    LONG references_ = 1;
+};
+
 // One part of the form as an Active Accessibility object: the client area
 // (the form), a label, the answer group, an answer or a button. Children are
 // objects of their own, reached by their position under their parent; the
 // form also gives any part by its event id, as events name them.
-class Node final : public IAccessible {
+class Node final : public AccessibleBase {
   public:
     static ComRef<Node> create(std::shared_ptr<Link> link, Part part);
 
     // The child id that WinEvents give for this part, relative to the form.
     static LONG eventId(Part part);
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID type, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-
-    // IDispatch: screen readers call IAccessible directly; no type library.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override;
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override;
 
     // IAccessible
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
@@ -135,7 +148,7 @@ class Node final : public IAccessible {
 
   private:
     Node(std::shared_ptr<Link> link, Part part) : link_(std::move(link)), part_(part) {}
-    ~Node() = default;
+    ~Node() override = default;
 
     // The part a call is about: this one (CHILDID_SELF), a child by its
     // position, or, asked of the form, any part by its event id.
@@ -154,7 +167,6 @@ class Node final : public IAccessible {
 
     std::shared_ptr<Link> link_;
     Part part_;
-    LONG references_ = 1;
 };
 
 } // namespace accessibility::msaa

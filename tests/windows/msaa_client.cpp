@@ -11,6 +11,8 @@
 
 #include <oleacc.h>
 
+#include "tests/windows/accessible_object.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,19 +23,10 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string utf8(const wchar_t* text, int length = -1) {
-    if (text == nullptr) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
-    if (length == -1 && !out.empty()) {
-        out.pop_back();
-    }
-    return out;
-}
+using accessible::childNumber;
+using accessible::Object;
+using accessible::self;
+using accessible::utf8;
 
 // Line breaks shown, so that each printed object stays on one line.
 std::string shown(std::string text) {
@@ -50,97 +43,6 @@ void fail(const std::string& what) {
     std::printf("failed: %s\n", what.c_str());
     ++failures;
 }
-
-VARIANT self() {
-    VARIANT v;
-    v.vt = VT_I4;
-    v.lVal = CHILDID_SELF;
-    return v;
-}
-
-VARIANT childNumber(long n) {
-    VARIANT v;
-    v.vt = VT_I4;
-    v.lVal = n;
-    return v;
-}
-
-struct Object {
-    IAccessible* accessible = nullptr;
-    Object() = default;
-    explicit Object(IAccessible* adopted) : accessible(adopted) {}
-    Object(const Object& other) : accessible(other.accessible) {
-        if (accessible != nullptr) {
-            accessible->AddRef();
-        }
-    }
-    Object& operator=(Object other) {
-        std::swap(accessible, other.accessible);
-        return *this;
-    }
-    ~Object() {
-        if (accessible != nullptr) {
-            accessible->Release();
-        }
-    }
-    explicit operator bool() const { return accessible != nullptr; }
-
-    std::string text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) const {
-        BSTR value = nullptr;
-        std::string out;
-        if ((accessible->*get)(self(), &value) == S_OK) {
-            out = utf8(value, static_cast<int>(SysStringLen(value)));
-        }
-        SysFreeString(value);
-        return out;
-    }
-    std::string name() const { return text(&IAccessible::get_accName); }
-    std::string description() const { return text(&IAccessible::get_accDescription); }
-    std::string action() const { return text(&IAccessible::get_accDefaultAction); }
-    long number(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) const {
-        VARIANT value;
-        VariantInit(&value);
-        const HRESULT result = (accessible->*get)(self(), &value);
-        return result == S_OK && value.vt == VT_I4 ? value.lVal : -1;
-    }
-    long role() const { return number(&IAccessible::get_accRole); }
-    long state() const { return number(&IAccessible::get_accState); }
-    long childCount() const {
-        long count = -1;
-        accessible->get_accChildCount(&count);
-        return count;
-    }
-    Object child(long position) const {
-        IDispatch* dispatch = nullptr;
-        if (accessible->get_accChild(childNumber(position), &dispatch) != S_OK ||
-            dispatch == nullptr) {
-            return {};
-        }
-        return fromDispatch(dispatch);
-    }
-    static Object fromDispatch(IDispatch* dispatch) {
-        IAccessible* found = nullptr;
-        dispatch->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&found));
-        dispatch->Release();
-        return Object(found);
-    }
-    // An object given as a VARIANT: itself for CHILDID_SELF, else the object.
-    Object from(VARIANT& value) const {
-        if (value.vt == VT_I4 && value.lVal == CHILDID_SELF) {
-            return *this;
-        }
-        if (value.vt == VT_DISPATCH && value.pdispVal != nullptr) {
-            return fromDispatch(value.pdispVal);
-        }
-        return {};
-    }
-    RECT location() const {
-        long x = 0, y = 0, w = 0, h = 0;
-        accessible->accLocation(&x, &y, &w, &h, self());
-        return {x, y, x + w, y + h};
-    }
-    bool press() const { return accessible->accDoDefaultAction(self()) == S_OK; }
-};
 
 std::string roleName(long role) {
     switch (role) {

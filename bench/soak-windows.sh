@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Whole runs of the Windows program through its screen-reader server, in one
+# process under Wine (tests/windows/msaa_soak.cpp drives them), and the same
+# reads and actions against a plain Win32 window of the same controls, whose
+# objects are Wine's own (the floor: what Wine itself keeps). Prints, after
+# the warm-up runs and at the end, what Windows says of each process and
+# what Linux says of it (resident and data sizes), and the growth between.
+#   bash bench/soak-windows.sh [RUNS [WARMUP]]     (100 and 5; after
+#                                                   tools/build-windows.sh)
+#   LIMIT_KIB=N: exit 1 when the program's resident or data size grew by
+#   more than the floor's growth plus N KiB, or any object count grew by
+#   more than 2.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-100}
+warmup=${2:-5}
+top=$PWD
+build=$top/build-windows/build
+[ -f "$build/CMakeCache.txt" ] || {
+  echo "soak-windows: no Windows build; run tools/build-windows.sh first" >&2
+  exit 1
+}
+cmake --build "$build" -j "$(nproc)" --target lorventa msaa_soak bare_win32 >/dev/null
+
+source bench/windows/wine_screen.sh
+wine_screen soak-prefix
+out=$scratch
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "soak-windows: preparing the soak's Wine prefix"
+  wineboot --init >/dev/null 2>&1 || true
+  wineserver -w
+  cp /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/liberation/*.ttf \
+    "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
+wineserver -p || true
+
+# Linux's view of a Windows process: its resident and data sizes, in KiB.
+linux_sizes() {
+  awk '/^VmRSS:/ { rss = $2 } /^VmData:/ { data = $2 } END { printf "rss_kib=%s data_kib=%s", rss, data }' \
+    "/proc/$1/status"
+}
+
+# soak NAME PROGRAM [--walk]: starts the program, takes the runs, prints.
+soak() {
+  local name=$1 program=$2 mode=${3:-}
+  wine "$program" >/dev/null 2>&1 </dev/null &
+  local pid=$!
+  coproc client { wine "$build/tests/msaa_soak.exe" "$runs" "$warmup" $mode 2>/dev/null; }
+  local line
+  while IFS= read -r line <&"${client[0]}"; do
+    line=${line%$'\r'}
+    case $line in
+      measure*)
+        echo "$name $line $(linux_sizes "$pid")" | tee -a "$out/$name"
+        echo go >&"${client[1]}"
+        ;;
+      failed*)
+        echo "soak-windows: $name: $line" >&2
+        kill "$pid" 2>/dev/null || true
+        return 1
+        ;;
+    esac
+  done
+  wait "$client_PID" || true
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# growth FILE FIELD: the field's value at the end less its value after warm-up.
+growth() {
+  awk -v f="$2" '{ for (i = 1; i <= NF; i++) if (index($i, f "=") == 1) v[$2] = substr($i, length(f) + 2) }
+    END { print v["end"] - v["warm"] }' "$1"
+}
+
+echo "machine: $(nproc) cores, $(wine --version), Xvfb; $runs runs, growth after $warmup"
+soak lorventa "$build/app/lorventa.exe"
+soak floor "$build/bench/bare_win32.exe" --walk
+fields=(working_set_kib private_kib gdi user handles rss_kib data_kib)
+printf '%-9s' growth
+printf ' %15s' "${fields[@]}"
+echo
+for name in lorventa floor; do
+  printf '%-9s' "$name"
+  for f in "${fields[@]}"; do printf ' %15s' "$(growth "$out/$name" "$f")"; done
+  echo
+done
+if [ -n "${LIMIT_KIB:-}" ]; then
+  status=0
+  for f in rss_kib data_kib; do
+    ours=$(growth "$out/lorventa" "$f")
+    floor=$(growth "$out/floor" "$f")
+    if ((ours > floor + LIMIT_KIB)); then
+      echo "soak-windows: $f grew by $ours KiB, the floor's by $floor KiB (limit: $LIMIT_KIB more)" >&2
+      status=1
+    fi
+  done
+  for f in gdi user handles; do
+    if (($(growth "$out/lorventa" "$f") > 2)); then
+      echo "soak-windows: $f grew by more than 2" >&2
+      status=1
+    fi
+  done
+  exit "$status"
+fi

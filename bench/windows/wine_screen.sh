@@ -1,0 +1,17 @@
+# Wine in a prefix of the bench's own and a private X server, for the
+# Windows benches (sourced): wine_screen NAME uses the prefix
+# build-windows/NAME, sets DISPLAY and $scratch (a folder of its own), and
+# ends Wine, the server and the folder as the calling script exits.
+wine_screen() {
+  export WINEPREFIX=$top/build-windows/$1 WINEDEBUG=-all WINEARCH=win64
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export TMPDIR=$top/build-windows/tmp # Wine's server sockets
+  mkdir -p "$TMPDIR"
+  scratch=$(mktemp -d)
+  local number
+  exec 5< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null & echo "pid $!")
+  read -r _ wine_screen_xvfb <&5
+  read -r number <&5
+  trap 'wineserver -k 2>/dev/null || true; kill "$wine_screen_xvfb" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+  export DISPLAY=":$number"
+}
