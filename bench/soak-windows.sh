@@ -46,7 +46,7 @@ soak() {
   wine "$program" >/dev/null 2>&1 </dev/null &
   local pid=$!
   coproc client { wine "$build/tests/msaa_soak.exe" "$runs" "$warmup" $mode 2>/dev/null; }
-  local line
+  local client_pid=$client_PID line
   while IFS= read -r line <&"${client[0]}"; do
     line=${line%$'\r'}
     case $line in
@@ -61,14 +61,14 @@ soak() {
         ;;
     esac
   done
-  wait "$client_PID" || true
+  wait "$client_pid" || true
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
 
 # growth FILE FIELD: the field's value at the end less its value after warm-up.
 growth() {
-  awk -v f="$2" '{ for (i = 1; i <= NF; i++) if (index($i, f "=") == 1) v[$2] = substr($i, length(f) + 2) }
+  awk -v f="$2" '{ for (i = 1; i <= NF; i++) if (index($i, f "=") == 1) v[$3] = substr($i, length(f) + 2) }
     END { print v["end"] - v["warm"] }' "$1"
 }
 

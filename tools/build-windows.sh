@@ -3,7 +3,8 @@
 # dependencies from third_party/, the program and its test suites, a Wine
 # prefix of the project's own (build-windows/wine-prefix, with fonts in its
 # C:\windows\Fonts), the suites run under Wine by CTest, then the program
-# itself under Wine on a private X server. Leaves the program at
+# itself under Wine on a private X server, and a short soak of whole runs
+# through its screen-reader server. Leaves the program at
 # build-windows/app/lorventa.exe and the delivery at
 # build-windows/lorventa-<version>-win64.zip (portable) and
 # build-windows/lorventa-<version>-win64-setup.exe (the installer), with
@@ -133,3 +134,9 @@ if [ "$settings_before" != "$settings_after" ]; then
   exit 1
 fi
 echo "build-windows: the Wine prefix's colours and density are as they were"
+
+# Whole runs through the screen-reader server in one program, the short form
+# of bench/soak-windows.sh: every run is served to its verdict, and memory
+# grows by no more than 1 MiB beyond Wine's floor (a coarse guard; the long
+# form prints the figures).
+LIMIT_KIB=1024 bash bench/soak-windows.sh 20 5
