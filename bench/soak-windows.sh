@@ -5,8 +5,10 @@
 # objects are Wine's own (the floor: what Wine itself keeps). Prints, after
 # the warm-up runs and at the end, what Windows says of each process and
 # what Linux says of it (resident and data sizes), and the growth between.
-#   bash bench/soak-windows.sh [RUNS [WARMUP]]     (100 and 5; after
-#                                                   tools/build-windows.sh)
+#   bash bench/soak-windows.sh [RUNS [WARMUP [--read]]]   (100 and 5; after
+#                                                          tools/build-windows.sh)
+#   --read: the program is asked a whole run's reads without its actions,
+#   to tell what the calls alone cost from what the runs do.
 #   LIMIT_KIB=N: exit 1 when the program's resident or data size grew by
 #   more than the floor's growth plus N KiB, or any object count grew by
 #   more than 2.
@@ -14,6 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-100}
 warmup=${2:-5}
+mode=${3:-}
 top=$PWD
 build=$top/build-windows/build
 [ -f "$build/CMakeCache.txt" ] || {
@@ -42,10 +45,10 @@ linux_sizes() {
 
 # soak NAME PROGRAM [--walk]: starts the program, takes the runs, prints.
 soak() {
-  local name=$1 program=$2 mode=${3:-}
+  local name=$1 program=$2 how=${3:-}
   wine "$program" >/dev/null 2>&1 </dev/null &
   local pid=$!
-  coproc client { wine "$build/tests/msaa_soak.exe" "$runs" "$warmup" $mode 2>/dev/null; }
+  coproc client { wine "$build/tests/msaa_soak.exe" "$runs" "$warmup" $how 2>/dev/null; }
   local client_pid=$client_PID line
   while IFS= read -r line <&"${client[0]}"; do
     line=${line%$'\r'}
@@ -73,7 +76,7 @@ growth() {
 }
 
 echo "machine: $(nproc) cores, $(wine --version), Xvfb; $runs runs, growth after $warmup"
-soak lorventa "$build/app/lorventa.exe"
+soak lorventa "$build/app/lorventa.exe" $mode
 soak floor "$build/bench/bare_win32.exe" --walk
 fields=(working_set_kib private_kib gdi user handles rss_kib data_kib)
 printf '%-9s' growth

@@ -11,6 +11,9 @@
 //   msaa_soak.exe RUNS WARMUP --walk     any window of that title: the same
 //                                        reads and actions on whatever it has
 //                                        (Windows' own controls, for a floor)
+//   msaa_soak.exe RUNS WARMUP --read     the program's window: a whole run's
+//                                        reads without its actions (what the
+//                                        calls alone cost)
 // windows.h first: the others need its types.
 #include <windows.h>
 
@@ -22,7 +25,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,6 +82,27 @@ bool wholeRun(const Object& client) {
                                : number.name() != shown;
             })) {
             return false;
+        }
+    }
+    return true;
+}
+
+// A whole run's reads, about as many as it makes, and no action.
+bool readOnly(const Object& client) {
+    const std::vector<Object> parts = client.children();
+    if (parts.size() != 5) {
+        return false;
+    }
+    const std::vector<Object> answers = parts[2].children();
+    if (answers.size() != 4) {
+        return false;
+    }
+    for (int n = 1; n <= 26; ++n) {
+        for (int poll = 0; poll < 4; ++poll) {
+            answers[static_cast<std::size_t>((n - 1) % 4)].state();
+            parts[3].state();
+            parts[1].name();
+            parts[1].state();
         }
     }
     return true;
@@ -146,12 +169,12 @@ void measure(const char* label, DWORD process, int runs, double seconds) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: msaa_soak RUNS WARMUP [--walk]\n");
+        std::fprintf(stderr, "usage: msaa_soak RUNS WARMUP [--walk | --read]\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
     const int warmup = std::atoi(argv[2]);
-    const bool walking = argc > 3 && std::strcmp(argv[3], "--walk") == 0;
+    const std::string mode = argc > 3 ? argv[3] : "";
     if (runs <= warmup || warmup < 0) {
         std::fprintf(stderr, "msaa_soak: RUNS must be more than WARMUP\n");
         return 2;
@@ -177,7 +200,10 @@ int main(int argc, char** argv) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     for (int run = 1; run <= runs; ++run) {
-        if (!(walking ? walk(client) : wholeRun(client))) {
+        const bool served = mode == "--walk"   ? walk(client)
+                            : mode == "--read" ? readOnly(client)
+                                               : wholeRun(client);
+        if (!served) {
             std::printf("failed: run %d\n", run);
             return 1;
         }
