@@ -4,7 +4,9 @@
 # reads and actions against a plain Win32 window of the same controls, whose
 # objects are Wine's own (the floor: what Wine itself keeps). Prints, after
 # the warm-up runs and at the end, what Windows says of each process and
-# what Linux says of it (resident and data sizes), and the growth between.
+# what Linux says of it (resident and data sizes), and the growth between;
+# then the server's calls in a process of their own, with no marshalling
+# (bench/windows/msaa_in_process.cpp).
 #   bash bench/soak-windows.sh [RUNS [WARMUP [--read]]]   (100 and 5; after
 #                                                          tools/build-windows.sh)
 #   --read: the program is asked a whole run's reads without its actions,
@@ -23,7 +25,7 @@ build=$top/build-windows/build
   echo "soak-windows: no Windows build; run tools/build-windows.sh first" >&2
   exit 1
 }
-cmake --build "$build" -j "$(nproc)" --target lorventa msaa_soak bare_win32 >/dev/null
+cmake --build "$build" -j "$(nproc)" --target lorventa msaa_soak bare_win32 msaa_in_process >/dev/null
 
 source bench/windows/wine_screen.sh
 wine_screen soak-prefix
@@ -87,6 +89,10 @@ for name in lorventa floor; do
   for f in "${fields[@]}"; do printf ' %15s' "$(growth "$out/$name" "$f")"; done
   echo
 done
+# The same kinds of call without a process between (the server in the
+# bench's own process): where this stays flat, a growth above is in the
+# marshalling between processes.
+wine "$build/bench/msaa_in_process.exe" 2>/dev/null | sed -n '1p;$p'
 if [ -n "${LIMIT_KIB:-}" ]; then
   status=0
   for f in rss_kib data_kib; do

@@ -123,6 +123,7 @@ void Module::bridge() {
 // say so: it is said now, as for a window just opened: its activation, its
 // focused control, and what it announces.
 void Module::announceWindow() {
+    windowAnnounced_ = true;
     Node& frame = node(Part::form);
     if (!frame.active || !last_) {
         return;

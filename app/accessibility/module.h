@@ -63,8 +63,9 @@ class Module {
     Fl_Event_Dispatch previousDispatch_ = nullptr;
     bool dispatching_ = false;
     bool bridged_ = false;
-    bool keyPressed_ = false; // since the last update
-    bool focusHeld_ = false;  // on the form, for FocusLag after a key moved it
+    bool windowAnnounced_ = false; // announceWindow has run: announcements are told
+    bool keyPressed_ = false;      // since the last update
+    bool focusHeld_ = false;       // on the form, for FocusLag after a key moved it
 };
 
 } // namespace a11y

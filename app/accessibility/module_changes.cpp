@@ -106,7 +106,9 @@ void Module::tell(const FormState& now) {
         }
         atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
     }
-    if (changes.announcement) {
+    // Until the bridge has had time to hear who listens, announceWindow
+    // says what the window announces, once.
+    if (changes.announcement && windowAnnounced_) {
         announce(*changes.announcement);
     }
 }
