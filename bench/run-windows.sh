@@ -12,16 +12,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/stats.sh
-top=$PWD
-build=$top/build-windows/build
-[ -f "$build/CMakeCache.txt" ] || {
-  echo "run-windows: no Windows build; run tools/build-windows.sh first" >&2
-  exit 1
-}
-cmake --build "$build" -j "$(nproc)" --target lorventa start_timer bare_win32 bare_fltk >/dev/null
+source bench/windows/wine_screen.sh
+windows_targets run-windows lorventa start_timer bare_win32 bare_fltk
 rounds=${ROUNDS:-12}
 
-source bench/windows/wine_screen.sh
 wine_screen bench-prefix
 out=$scratch
 

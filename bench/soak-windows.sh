@@ -19,15 +19,9 @@ cd "$(dirname "$0")/.."
 runs=${1:-100}
 warmup=${2:-5}
 mode=${3:-}
-top=$PWD
-build=$top/build-windows/build
-[ -f "$build/CMakeCache.txt" ] || {
-  echo "soak-windows: no Windows build; run tools/build-windows.sh first" >&2
-  exit 1
-}
-cmake --build "$build" -j "$(nproc)" --target lorventa msaa_soak bare_win32 msaa_in_process >/dev/null
-
 source bench/windows/wine_screen.sh
+windows_targets soak-windows lorventa msaa_soak bare_win32 msaa_in_process
+
 wine_screen soak-prefix
 out=$scratch
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

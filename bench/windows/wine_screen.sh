@@ -1,7 +1,24 @@
-# Wine in a prefix of the bench's own and a private X server, for the
-# Windows benches (sourced): wine_screen NAME uses the prefix
-# build-windows/NAME, sets DISPLAY and $scratch (a folder of its own), and
-# ends Wine, the server and the folder as the calling script exits.
+# The Windows build and Wine for the Windows benches (sourced, from the
+# project's root).
+top=$PWD
+build=$top/build-windows/build
+
+# windows_targets NAME TARGET...: brings the targets up to date in the
+# Windows build, which tools/build-windows.sh makes.
+windows_targets() {
+  local name=$1
+  shift
+  [ -f "$build/CMakeCache.txt" ] || {
+    echo "$name: no Windows build; run tools/build-windows.sh first" >&2
+    exit 1
+  }
+  cmake --build "$build" -j "$(nproc)" --target "$@" >/dev/null
+}
+
+# Wine in a prefix of the bench's own and a private X server: wine_screen
+# NAME uses the prefix build-windows/NAME, sets DISPLAY and $scratch (a
+# folder of its own), and ends Wine, the server and the folder as the
+# calling script exits.
 wine_screen() {
   export WINEPREFIX=$top/build-windows/$1 WINEDEBUG=-all WINEARCH=win64
   export WINEDLLOVERRIDES="mscoree,mshtml="
