@@ -23,24 +23,28 @@ std::span<const Face> layoutFaces() {
 void prepare() {}
 
 bool installed(const char* family, const char* language) {
-    LOGFONTA wanted{};
-    // Cyrillic is the only language the program asks about: a face counts
-    // only in its Russian character set (a Western "MS Sans Serif" shows
-    // boxes for Cyrillic letters).
-    wanted.lfCharSet = language != nullptr ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
-    if (family != nullptr) {
-        strncpy_s(wanted.lfFaceName, family, LF_FACESIZE - 1);
+    // Asked of the font mapper, not by listing faces: under Wine the first
+    // listing reads every face there is (7 to 9 ms of each start), while
+    // the mapper answers from what it holds. The face it picks is the one
+    // asked for only if that one is installed; and in the Russian character
+    // set only if the face has it (a Western "MS Sans Serif" shows boxes
+    // for Cyrillic letters), the only language the program asks about.
+    HFONT font = CreateFontA(0, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                             language != nullptr ? RUSSIAN_CHARSET : DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH, family != nullptr ? family : "");
+    if (font == nullptr) {
+        return false;
     }
-    bool found = false;
     HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExA(
-        screen, &wanted,
-        [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM data) -> int {
-            *reinterpret_cast<bool*>(data) = true;
-            return 0; // one is enough
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
+    const HGDIOBJ old = SelectObject(screen, font);
+    char picked[LF_FACESIZE] = {};
+    GetTextFaceA(screen, LF_FACESIZE, picked);
+    const bool found = (family == nullptr || lstrcmpiA(picked, family) == 0) &&
+                       (language == nullptr || GetTextCharset(screen) == RUSSIAN_CHARSET);
+    SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
+    DeleteObject(font);
     return found;
 }
 

@@ -2,15 +2,14 @@
 // Windows sends every top-level window when the user changes them.
 #include "app/platform/scheme_colours.h"
 
+#include "app/platform/win32_message_filter.h"
+
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
-#include <commctrl.h>
 
 namespace platform {
 
 namespace {
-
-constexpr UINT_PTR SubclassId = 2;
 
 Rgb systemColour(int element) {
     const COLORREF colour = GetSysColor(element);
@@ -29,14 +28,11 @@ bool light(Rgb colour) {
     return 299 * colour.red + 587 * colour.green + 114 * colour.blue > 128 * 1000;
 }
 
-LRESULT CALLBACK watchProcedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR,
-                                DWORD_PTR changed) {
+bool watch(void* changed, HWND, UINT message, WPARAM, LPARAM, LRESULT&) {
     if (message == WM_SYSCOLORCHANGE || message == WM_SETTINGCHANGE || message == WM_THEMECHANGED) {
-        (*reinterpret_cast<std::function<void()>*>(changed))();
-    } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, watchProcedure, SubclassId);
+        (*static_cast<std::function<void()>*>(changed))();
     }
-    return DefSubclassProc(window, message, w, l);
+    return false; // the window hears of it too
 }
 
 } // namespace
@@ -52,8 +48,8 @@ SchemeColours schemeColours() {
 }
 
 SchemeWatch::~SchemeWatch() {
-    if (window_ != nullptr && IsWindow(static_cast<HWND>(window_))) {
-        RemoveWindowSubclass(static_cast<HWND>(window_), watchProcedure, SubclassId);
+    if (window_ != nullptr) {
+        win32::removeMessageFilter(static_cast<HWND>(window_), watch, &changed_);
     }
 }
 
@@ -64,8 +60,7 @@ void SchemeWatch::attach(Fl_Window& window) {
 void SchemeWatch::attachNative(void* window) {
     HWND native = static_cast<HWND>(window);
     if (native != nullptr && window_ == nullptr &&
-        SetWindowSubclass(native, watchProcedure, SubclassId,
-                          reinterpret_cast<DWORD_PTR>(&changed_))) {
+        win32::addMessageFilter(native, watch, &changed_)) {
         window_ = native;
     }
 }

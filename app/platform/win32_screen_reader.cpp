@@ -1,16 +1,16 @@
 // Windows screen readers ask a window for its accessible objects with
 // WM_GETOBJECT. The program's window procedure is FLTK's; once the window
-// exists a subclass of it answers the request for the client area from the
-// Active Accessibility server, started on the first such request. Every
-// other message goes on to FLTK's procedure untouched.
+// exists a filter in front of it answers the request for the client area
+// from the Active Accessibility server, started on the first such request.
+// Every other message goes on to FLTK's procedure untouched.
 #include "app/platform/screen_reader.h"
 
 #include "app/accessibility/msaa_server.h"
+#include "app/platform/win32_message_filter.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
-#include <commctrl.h>
 
 namespace platform {
 
@@ -31,10 +31,8 @@ class ClientObjectHook : public ScreenReaderSupport {
     ClientObjectHook& operator=(const ClientObjectHook&) = delete;
 
   private:
-    static constexpr UINT_PTR SubclassId = 1;
-
     // Checks run before the loop first waits for messages, so a request
-    // from outside cannot come before the window is subclassed.
+    // from outside cannot come before the filter is in place.
     static void attach(void* self) {
         auto* hook = static_cast<ClientObjectHook*>(self);
         Fl_Window* window = Fl::first_window();
@@ -42,8 +40,7 @@ class ClientObjectHook : public ScreenReaderSupport {
             return;
         }
         Fl::remove_check(attach, self);
-        if (SetWindowSubclass(fl_xid(window), procedure, SubclassId,
-                              reinterpret_cast<DWORD_PTR>(hook))) {
+        if (win32::addMessageFilter(fl_xid(window), answer, hook)) {
             hook->window_ = fl_xid(window);
         }
     }
@@ -52,26 +49,26 @@ class ClientObjectHook : public ScreenReaderSupport {
         // Objects screen readers still hold are cut off with the server.
         server_.reset();
         if (window_ != nullptr) {
-            RemoveWindowSubclass(window_, procedure, SubclassId);
+            win32::removeMessageFilter(window_, answer, this);
             window_ = nullptr;
         }
     }
 
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR,
-                                      DWORD_PTR self) {
-        auto* hook = reinterpret_cast<ClientObjectHook*>(self);
+    static bool answer(void* self, HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& result) {
+        auto* hook = static_cast<ClientObjectHook*>(self);
         // The object id comes as a 32-bit number, whatever the width of l.
         if (message == WM_GETOBJECT && static_cast<LONG>(static_cast<DWORD>(l)) == OBJID_CLIENT) {
             if (hook->server_ == nullptr) {
                 hook->server_ = accessibility::msaa::Server::start(hook->form_, window);
             }
             if (hook->server_ != nullptr) {
-                return hook->server_->answerClient(w);
+                result = hook->server_->answerClient(w);
+                return true;
             }
         } else if (message == WM_NCDESTROY) {
             hook->detach();
         }
-        return DefSubclassProc(window, message, w, l);
+        return false;
     }
 
     accessibility::AccessibleForm& form_;
