@@ -2,6 +2,7 @@
 
 #include "app/answer_group.h"
 #include "app/platform/faces.h"
+#include "app/work_beside.h"
 #include "quiz/texts.h"
 
 #include <FL/Fl.H>
@@ -73,6 +74,12 @@ int FormMetrics::px(int designed) const {
     return static_cast<int>(std::lround(designed * scale));
 }
 
+void FormMetrics::useBoldFace() const {
+    if (boldFace.valid()) {
+        Fl::set_font(boldFont, boldFace.get()); // the same name again changes nothing
+    }
+}
+
 FormMetrics formMetricsFor(double density) {
     // The first of the layout's faces installed with Cyrillic letters; without
     // one, the last is asked for and fontconfig gives a stand-in.
@@ -104,7 +111,8 @@ FormMetrics formMetricsFor(double density) {
         m.scale = designHeight > 0 ? static_cast<double>(fl_height()) / designHeight : 1.0;
     }
     m.label2FontSize = static_cast<int>(std::lround(DesignFontSize * m.scale));
-    Fl::set_font(m.boldFont, fonts::boldAt(face, m.label2FontSize));
+    m.boldFace =
+        startBeside([face, size = m.label2FontSize] { return fonts::boldAt(face, size); }).share();
     m.densityFontSize = m.fontSize;
     // A stand-in face may be wider than the layout's: the text gets smaller
     // (the controls keep the density's scale) until it fits. The layout's own

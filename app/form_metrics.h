@@ -1,5 +1,7 @@
 #pragma once
 
+#include <future>
+
 // Font and size of the form for the screen it opens on. The form is laid out
 // for 96 pixels per inch; on a denser or sparser screen its font and its
 // controls grow or shrink, while the window keeps its size and place.
@@ -10,8 +12,14 @@ struct FormMetrics {
     int densityFontSize = 11; // what the density asks for, before fitting the texts
     int label2FontSize = 11;
     double scale = 1.0; // factor for the controls' positions and sizes
+    // The face boldFont stands for, chosen beside the window's first showing:
+    // on Windows it is checked by drawing, and the question number, the
+    // only bold text, is first shown after Старт.
+    std::shared_future<const char*> boldFace;
 
     int px(int designed) const;
+    // Gives boldFont its chosen face, waiting for the choice if need be.
+    void useBoldFace() const;
 };
 
 // Picks the face ("MS Sans Serif" where installed, else Liberation Sans, else

@@ -60,7 +60,7 @@ void setButton(FormButton& button, const quiz::ButtonState& state) {
 
 TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m,
                std::span<const unsigned char> pictureJpeg, picture::Colours colours)
-    : BufferedWindow(DesignLeft, DesignTop, ClientWidth, ClientHeight), flow_(flow) {
+    : BufferedWindow(DesignLeft, DesignTop, ClientWidth, ClientHeight), flow_(flow), metrics_(m) {
     const std::string title(quiz::texts::WindowTitle);
     copy_label(title.c_str());
     xclass("lorventa");
@@ -146,6 +146,9 @@ template <typename Event> void TForm1::dispatch(Event event) {
 void TForm1::mirror() {
     const quiz::Controls& c = flow_.controls();
     setLabel(*Label1, c.Label1);
+    if (c.Label2.Visible) {
+        metrics_.useBoldFace();
+    }
     setLabel(*Label2, c.Label2);
     RadioGroup1->setSelection(c.RadioGroup1.ItemIndex);
     setVisible(*RadioGroup1, c.RadioGroup1.Visible);

@@ -49,6 +49,7 @@ class TForm1 : public BufferedWindow {
     void mirror();
 
     quiz::QuizFlow& flow_;
+    const FormMetrics metrics_;
     FormScroll* scroll_ = nullptr;
     std::optional<FocusKeeper> focus_; // once the controls exist
     WindowFrame frame_{*this};

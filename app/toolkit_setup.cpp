@@ -9,19 +9,32 @@
 
 #include <FL/Fl.H>
 
+namespace {
+
+// The texts are Russian: without a face that has Cyrillic letters there is
+// nothing to show them with (and FLTK has no font to fall back on at all).
+bool cyrillicFaceInstalled() {
+    fonts::prepare();
+    return fonts::installed(nullptr, "ru");
+}
+
+} // namespace
+
 std::optional<std::string> setUpToolkit() {
-    // The font service reads its configuration and caches from files and
-    // needs no display: it is made ready on a thread of its own while the
-    // display opens. The texts are Russian: without a face that has Cyrillic
-    // letters there is nothing to show them with (and FLTK has no font to
-    // fall back on at all).
-    auto cyrillicFace = startBeside([] {
-        fonts::prepare();
-        return fonts::installed(nullptr, "ru");
-    });
     fixToolkitOptions();
-    auto problem = platform::openDisplay();
-    const bool haveCyrillic = cyrillicFace.get();
+    // The font service reads its configuration and caches from files and
+    // needs no display: where the display is a server's, the fonts are
+    // made ready on a thread of their own while it answers.
+    std::optional<std::string> problem;
+    bool haveCyrillic = false;
+    if (platform::openingWaitsOnAServer()) {
+        auto cyrillicFace = startBeside(cyrillicFaceInstalled);
+        problem = platform::openDisplay();
+        haveCyrillic = cyrillicFace.get();
+    } else {
+        haveCyrillic = cyrillicFaceInstalled();
+        problem = platform::openDisplay();
+    }
     if (problem) {
         return problem;
     }

@@ -10,6 +10,11 @@ namespace platform {
 // program from starting (no display), in words for the user.
 [[nodiscard]] std::optional<std::string> openDisplay();
 
+// Whether opening the display waits on something outside the program (an X
+// server), so that other start-up work is worth a thread beside it. Windows'
+// desktop is simply there; a thread would only add its own start.
+bool openingWaitsOnAServer();
+
 // Bits per pixel of the colours the window is drawn with.
 int screenDepth();
 

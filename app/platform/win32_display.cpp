@@ -8,6 +8,10 @@ std::optional<std::string> openDisplay() {
     return std::nullopt; // a Windows desktop is always there
 }
 
+bool openingWaitsOnAServer() {
+    return false;
+}
+
 int screenDepth() {
     HDC screen = GetDC(nullptr);
     const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);

@@ -161,6 +161,10 @@ std::string displayProblem() {
 
 } // namespace
 
+bool openingWaitsOnAServer() {
+    return true;
+}
+
 std::optional<std::string> openDisplay() {
     // Opened here rather than by FLTK, whose only word on failure is a bare
     // "Can't open display".
