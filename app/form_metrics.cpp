@@ -2,7 +2,6 @@
 
 #include "app/answer_group.h"
 #include "app/platform/faces.h"
-#include "app/work_beside.h"
 #include "quiz/texts.h"
 
 #include <FL/Fl.H>
@@ -111,8 +110,9 @@ FormMetrics formMetricsFor(double density) {
         m.scale = designHeight > 0 ? static_cast<double>(fl_height()) / designHeight : 1.0;
     }
     m.label2FontSize = static_cast<int>(std::lround(DesignFontSize * m.scale));
-    m.boldFace =
-        startBeside([face, size = m.label2FontSize] { return fonts::boldAt(face, size); }).share();
+    m.boldFace = std::async(std::launch::deferred, [face, size = m.label2FontSize] {
+                     return fonts::boldAt(face, size);
+                 }).share();
     m.densityFontSize = m.fontSize;
     // A stand-in face may be wider than the layout's: the text gets smaller
     // (the controls keep the density's scale) until it fits. The layout's own

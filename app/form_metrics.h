@@ -12,13 +12,13 @@ struct FormMetrics {
     int densityFontSize = 11; // what the density asks for, before fitting the texts
     int label2FontSize = 11;
     double scale = 1.0; // factor for the controls' positions and sizes
-    // The face boldFont stands for, chosen beside the window's first showing:
-    // on Windows it is checked by drawing, and the question number, the
-    // only bold text, is first shown after Старт.
+    // The face boldFont stands for, chosen when first needed: on Windows it
+    // is checked by drawing (some 3 ms), and the question number, the only
+    // bold text, is first shown after Старт, not at start-up.
     std::shared_future<const char*> boldFace;
 
     int px(int designed) const;
-    // Gives boldFont its chosen face, waiting for the choice if need be.
+    // Gives boldFont its chosen face, choosing it the first time.
     void useBoldFace() const;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/platform/new_thread.h"
+
 #include <future>
-#include <thread>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -11,8 +13,8 @@
 // its own, while the caller goes on. The work must therefore own, or outlive
 // the program with, everything it touches.
 template <typename Work> auto startBeside(Work work) -> std::future<std::invoke_result_t<Work>> {
-    std::packaged_task<std::invoke_result_t<Work>()> task(std::move(work));
-    auto result = task.get_future();
-    std::thread(std::move(task)).detach();
+    auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Work>()>>(std::move(work));
+    auto result = task->get_future();
+    platform::runOnNewThread([task] { (*task)(); });
     return result;
 }
