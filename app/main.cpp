@@ -1,6 +1,7 @@
 // Lorventa: a quiz that estimates the user's psychological age.
 #include "app/form_accessibility.h"
 #include "app/form_metrics.h"
+#include "app/picture_decoding.h"
 #include "app/platform/display.h"
 #include "app/platform/error_box.h"
 #include "app/platform/library_search.h"
@@ -19,6 +20,8 @@
 int main() {
     platform::loadLibrariesFromTheSystemOnly();
     platform::keepLargeBlocksApart();
+    // Decoded from here on, while the display opens and the window is made.
+    PictureDecoding picture(resources::backgroundJpeg());
     quiz::ScoreKeeper score; // lives as long as the program
     {
         if (const auto problem = setUpToolkit()) {
@@ -26,7 +29,7 @@ int main() {
             return 1;
         }
         quiz::QuizFlow flow(score);
-        TForm1 form(flow, formMetricsFor(platform::screenDensity()), resources::backgroundJpeg(),
+        TForm1 form(flow, formMetricsFor(platform::screenDensity()), std::move(picture),
                     pictureColoursForScreen());
 
         const Fl_Pixmap iconPixmap(resources::iconXpm());

@@ -3,7 +3,6 @@
 #include "app/platform/memory.h"
 #include "app/platform/picture_upload.h"
 #include "app/stretch.h"
-#include "app/work_beside.h"
 
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -12,24 +11,12 @@ struct PictureBox::Offscreen {
     Fl_Offscreen id;
 };
 
-PictureBox::PictureBox(int x, int y, int w, int h, std::span<const unsigned char> jpeg,
+PictureBox::PictureBox(int x, int y, int w, int h, PictureDecoding picture,
                        picture::Colours colours)
-    : Fl_Widget(x, y, w, h), header_(picture::readHeader(jpeg)) {
+    : Fl_Widget(x, y, w, h), header_(picture::readHeader(picture.jpeg())),
+      picture_(std::move(picture)), colours_(colours) {
     box(FL_NO_BOX);
     clear_visible_focus();
-    if (header_) {
-        // The decoder and the conversion touch nothing but the bytes (built
-        // into the program), the facts read of the screen here, and buffers
-        // of their own.
-        decoding_ = startBeside([jpeg, colours, w, h, layout = picture::ScreenLayout()] {
-            Decoded out;
-            out.image = picture::decode(jpeg, colours);
-            if (out.image && colours == picture::Colours::Full) {
-                out.screenPixels = layout.convert(*out.image, w, h);
-            }
-            return out;
-        });
-    }
 }
 
 PictureBox::~PictureBox() {
@@ -46,17 +33,32 @@ void PictureBox::prepare() {
     if (!header_) {
         return;
     }
-    const Decoded decoded = decoding_.get();
-    if (!decoded.image) {
+    send();
+    // The pixels now live in the windowing system, and the decoder's and
+    // the conversion's buffers are freed: hand them back to the system
+    // rather than keep them.
+    platform::returnFreedMemory();
+}
+
+void PictureBox::send() {
+    // A screen of 256 colours or fewer takes the picture in colours of the
+    // system's palette, decoded for it here.
+    const bool fullColour = colours_ == picture::Colours::Full;
+    const std::optional<picture::RgbImage> image =
+        fullColour ? picture_.take() : picture::decode(picture_.jpeg(), colours_);
+    if (!image) {
         return;
     }
     // Plain pixel repetition keeps the picture's own colours and needs no
     // stretched copy: each row is stretched as it is sent.
     pixmap_ = std::make_unique<Offscreen>(Offscreen{fl_create_offscreen(w(), h())});
-    if (!picture::send(pixmap_->id, decoded.screenPixels, w(), h()) &&
-        !picture::upload(pixmap_->id, *decoded.image, w(), h())) {
+    const std::vector<std::uint32_t> screenPixels =
+        fullColour ? picture::ScreenLayout().convert(*image, w(), h())
+                   : std::vector<std::uint32_t>();
+    if (!picture::send(pixmap_->id, screenPixels, w(), h()) &&
+        !picture::upload(pixmap_->id, *image, w(), h())) {
         fl_begin_offscreen(pixmap_->id);
-        const picture::RepeatStretcher stretcher(*decoded.image, w(), h());
+        const picture::RepeatStretcher stretcher(*image, w(), h());
         fl_draw_image(
             [](void* data, int x, int y, int count, uchar* out) {
                 static_cast<const picture::RepeatStretcher*>(data)->row(y, x, count, out);
@@ -64,9 +66,6 @@ void PictureBox::prepare() {
             const_cast<picture::RepeatStretcher*>(&stretcher), 0, 0, w(), h(), 3);
         fl_end_offscreen();
     }
-    // The pixels now live in the windowing system; hand the decoder's and
-    // the conversion's buffers back to the system rather than keep them.
-    platform::returnFreedMemory();
 }
 
 void PictureBox::draw() {

@@ -1,25 +1,21 @@
 #pragma once
 
 #include "app/jpeg_picture.h"
+#include "app/picture_decoding.h"
 
 #include <FL/Fl_Widget.H>
 
-#include <cstdint>
-#include <future>
 #include <memory>
 #include <optional>
-#include <span>
-#include <vector>
 
 // The background picture. The JPEG's header is read when the box is made,
-// and the picture is decoded on a thread of its own meanwhile, while the
-// rest of the window is set up; the first paint takes the result, stretches
-// it to the box and keeps it as a server-side pixmap, so later paints are
-// one copy. A picture that cannot be decoded leaves the form colour showing.
+// while the picture is being decoded on a thread of its own (started before
+// the window); the first paint takes the result, stretches it to the box
+// and keeps it as a server-side pixmap, so later paints are one copy. A
+// picture that cannot be decoded leaves the form colour showing.
 class PictureBox : public Fl_Widget {
   public:
-    PictureBox(int x, int y, int w, int h, std::span<const unsigned char> jpeg,
-               picture::Colours colours);
+    PictureBox(int x, int y, int w, int h, PictureDecoding picture, picture::Colours colours);
     ~PictureBox() override;
     PictureBox(const PictureBox&) = delete;
     PictureBox& operator=(const PictureBox&) = delete;
@@ -39,14 +35,12 @@ class PictureBox : public Fl_Widget {
     void draw() override;
 
   private:
+    // Decodes, stretches and sends the picture.
+    void send();
+
     std::optional<picture::Size> header_;
-    // The decoded picture and, where the screen's layout allows, its pixels
-    // stretched and converted for the screen.
-    struct Decoded {
-        std::optional<picture::RgbImage> image;
-        std::vector<std::uint32_t> screenPixels;
-    };
-    std::future<Decoded> decoding_;
+    PictureDecoding picture_;
+    picture::Colours colours_;
     bool tried_ = false;
     // The stretched picture in the windowing system (an X pixmap, a Windows
     // bitmap): an Fl_Offscreen, whose header's platform macros (X's Button1

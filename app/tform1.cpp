@@ -58,8 +58,8 @@ void setButton(FormButton& button, const quiz::ButtonState& state) {
 
 } // namespace
 
-TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m,
-               std::span<const unsigned char> pictureJpeg, picture::Colours colours)
+TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m, PictureDecoding picture,
+               picture::Colours colours)
     : BufferedWindow(DesignLeft, DesignTop, ClientWidth, ClientHeight), flow_(flow), metrics_(m) {
     const std::string title(quiz::texts::WindowTitle);
     copy_label(title.c_str());
@@ -71,7 +71,7 @@ TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m,
     // The widgets are owned by their FLTK groups, which delete their children.
     scroll_ = new FormScroll(0, 0, ClientWidth, ClientHeight);
 
-    Image1 = new PictureBox(0, 0, m.px(333), m.px(233), pictureJpeg, colours);
+    Image1 = new PictureBox(0, 0, m.px(333), m.px(233), std::move(picture), colours);
     Label1 = new CaptionLabel(m.px(8), m.px(24), m.font, m.fontSize, FL_FOREGROUND_COLOR);
     Label2 = new CaptionLabel(m.px(8), m.px(8), m.boldFont, m.label2FontSize, FL_RED);
     RadioGroup1 =

@@ -4,6 +4,7 @@
 #include "app/focus_keeper.h"
 #include "app/form_metrics.h"
 #include "app/jpeg_picture.h"
+#include "app/picture_decoding.h"
 #include "app/platform/scheme_colours.h"
 #include "app/platform/window_frame.h"
 #include "quiz/quiz_flow.h"
@@ -11,7 +12,6 @@
 #include <FL/Fl_Scroll.H>
 
 #include <optional>
-#include <span>
 
 class AnswerGroup;
 class CaptionLabel;
@@ -25,8 +25,8 @@ class PictureBox;
 // of their own.
 class TForm1 : public BufferedWindow {
   public:
-    TForm1(quiz::QuizFlow& flow, const FormMetrics& metrics,
-           std::span<const unsigned char> pictureJpeg, picture::Colours colours);
+    TForm1(quiz::QuizFlow& flow, const FormMetrics& metrics, PictureDecoding picture,
+           picture::Colours colours);
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
