@@ -61,6 +61,39 @@ void removeMaximiseBox(Fl_Window& window) {
     }
 }
 
+// FLTK gives a resizable window a maximise box when it makes it. The box is
+// taken out of the window's style as it is made, before its frame is first
+// drawn or mapped, so that no second frame follows the first; the hook
+// lasts as long as the show and sees only this thread's windows, of which
+// only the form has a sizing frame.
+class NoMaximiseBoxWhenMade {
+  public:
+    NoMaximiseBoxWhenMade()
+        : hook_(SetWindowsHookExW(WH_CBT, creating, nullptr, GetCurrentThreadId())) {}
+    ~NoMaximiseBoxWhenMade() {
+        if (hook_ != nullptr) {
+            UnhookWindowsHookEx(hook_);
+        }
+    }
+    NoMaximiseBoxWhenMade(const NoMaximiseBoxWhenMade&) = delete;
+    NoMaximiseBoxWhenMade& operator=(const NoMaximiseBoxWhenMade&) = delete;
+
+  private:
+    static LRESULT CALLBACK creating(int code, WPARAM w, LPARAM l) {
+        if (code == HCBT_CREATEWND) {
+            const auto window = reinterpret_cast<HWND>(w);
+            const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+            if ((style & WS_CHILD) == 0 && (style & WS_THICKFRAME) != 0) {
+                SetWindowLongPtrW(window, GWL_STYLE,
+                                  style & ~static_cast<LONG_PTR>(WS_MAXIMIZEBOX));
+            }
+        }
+        return CallNextHookEx(nullptr, code, w, l);
+    }
+
+    HHOOK hook_;
+};
+
 } // namespace
 
 struct WindowFrame::Parts {};
@@ -72,10 +105,14 @@ WindowFrame::~WindowFrame() = default;
 void WindowFrame::showFirst(int left, int top, const std::function<void()>& show) {
     place(window_, left, top);
     fl_show_iconic = startsMinimised() ? 1 : 0;
-    show();
+    {
+        const NoMaximiseBoxWhenMade noMaximiseBox;
+        show();
+    }
     if (!window_.shown()) {
         return;
     }
+    // Where the style could not be changed as the window was made.
     removeMaximiseBox(window_);
     // Maximised although there is no maximise box: the user asked for it.
     if (startShowState() == SW_SHOWMAXIMIZED) {
