@@ -42,6 +42,20 @@ long residentKiB(pid_t pid) {
     return -1;
 }
 
+// Every window a program makes on the root is watched from its creation on;
+// one that draws nothing (an input-only window, as Wine makes) or is gone
+// before the watch comes cannot be, and is simply not a candidate.
+int ignoreUnwatchable(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadMatch || error->error_code == BadDrawable ||
+        error->error_code == BadWindow) {
+        return 0;
+    }
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "paint_timer: X error: %s (request %d)\n", text, error->request_code);
+    std::exit(1);
+}
+
 struct Watch {
     Display* display = nullptr;
     int damageEvent = 0;
@@ -132,6 +146,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "paint_timer: no X display with the DAMAGE extension\n");
         return 1;
     }
+    XSetErrorHandler(ignoreUnwatchable);
     XSelectInput(w.display, DefaultRootWindow(w.display), SubstructureNotifyMask);
     XSync(w.display, False);
 

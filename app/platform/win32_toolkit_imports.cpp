@@ -1,36 +1,36 @@
-// Two functions FLTK imports from libraries of their own, which Windows
-// would then load at every start: Common Controls for _TrackMouseEvent (to
-// hear when the pointer leaves a window) and the Shell for DragQueryFileW
-// (to read the names of files dropped on a window). Loading Common Controls
-// alone costs a start some 20 ms under Wine, and the Shell (with the two
-// libraries it brings) some 5 ms more. The import slots FLTK's code reads
-// are defined here instead, and the linker takes these over the import
-// libraries' (app/CMakeLists.txt asks for them by name).
+// Three functions FLTK imports that the program is better without:
+//  - Common Controls' _TrackMouseEvent (to hear when the pointer leaves a
+//    window) would have Windows load Common Controls at every start, some
+//    20 ms under Wine; it only hands the call to user32's TrackMouseEvent.
+//  - The window takes no drops, yet FLTK registers every window as a drop
+//    target: that sets COM's calls from other processes going (some 6 ms of
+//    each start under Wine) and lets other programs' drags in for nothing.
+//    The registration is answered here without being made.
+//  - The Shell's DragQueryFileW, which only that drop target calls: with it
+//    never registered, no drop is read, and the Shell (with the two
+//    libraries it brings, some 5 ms more) is not loaded.
+// The import slots FLTK's code reads are defined here, and the linker takes
+// these over the import libraries' (app/CMakeLists.txt asks for them by
+// name).
 #include <windows.h>
 
+#include <ole2.h>
 #include <shellapi.h>
 
 namespace {
 
-// The Shell's own, loaded when files are first dropped on the window. The
-// Shell is one of the system's known libraries: Windows loads it from the
-// system folder only, whatever the search path.
-UINT WINAPI dragQueryFileFromTheShell(HDROP drop, UINT index, LPWSTR name, UINT size) {
-    using Query = UINT(WINAPI*)(HDROP, UINT, LPWSTR, UINT);
-    static const auto query = [] {
-        const HMODULE shell = LoadLibraryW(L"shell32.dll");
-        return shell == nullptr ? nullptr
-                                : reinterpret_cast<Query>(reinterpret_cast<void (*)()>(
-                                      GetProcAddress(shell, "DragQueryFileW")));
-    }();
-    return query != nullptr ? query(drop, index, name, size) : 0; // no files
+HRESULT WINAPI registerNoDropTarget(HWND, LPDROPTARGET) {
+    return S_OK;
+}
+
+UINT WINAPI noDroppedFiles(HDROP, UINT, LPWSTR, UINT) {
+    return 0;
 }
 
 } // namespace
 
 extern "C" {
-// Common Controls' _TrackMouseEvent only hands its call to this one, in
-// every Windows the program runs on.
 BOOL(WINAPI* __imp__TrackMouseEvent)(LPTRACKMOUSEEVENT) = TrackMouseEvent;
-UINT(WINAPI* __imp_DragQueryFileW)(HDROP, UINT, LPWSTR, UINT) = dragQueryFileFromTheShell;
+HRESULT(WINAPI* __imp_RegisterDragDrop)(HWND, LPDROPTARGET) = registerNoDropTarget;
+UINT(WINAPI* __imp_DragQueryFileW)(HDROP, UINT, LPWSTR, UINT) = noDroppedFiles;
 }
