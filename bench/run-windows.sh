@@ -3,7 +3,8 @@
 # built the same way: a plain Win32 window with the same six controls
 # (bench/windows/bare_win32.cpp) and the bare FLTK window (bench/bare_fltk.cpp,
 # a stock FLTK program, FLTK linked in). Timed twice, each time with the
-# three alternating round after round, on a private Xvfb:
+# three alternating round after round (each round starting with the next
+# one), on a private Xvfb:
 #  - from inside Wine: bench/windows/start_timer.exe starts each and watches
 #    its window on the screen, in a Wine prefix of the bench's own with a
 #    virtual desktop, as the program tests use;
@@ -63,8 +64,15 @@ declare -A programs=(
 )
 run() { wine "$timer" -- "$(winepath -w "${programs[$1]}" 2>/dev/null)" 2>/dev/null </dev/null; }
 run bare_win32 >/dev/null || true
+# order ROUND: the three programs, each round starting with the next one, so
+# that none always follows the same other.
+order() {
+  local all=(lorventa bare_fltk bare_win32)
+  local first=$(($1 % 3))
+  echo "${all[@]:first}" "${all[@]:0:first}"
+}
 for ((round = 1; round <= rounds; round++)); do
-  for p in lorventa bare_fltk bare_win32; do
+  for p in $(order "$round"); do
     run "$p" >>"$out/$p" || echo "run-windows: $p round $round: no window" >&2
   done
 done
@@ -77,7 +85,7 @@ wineserver -p || true
 outside() { build/bench/paint_timer --quiet 300 -- wine "${programs[$1]}" 2>/dev/null </dev/null; }
 outside bare_win32 >/dev/null || true # brings Wine's services up
 for ((round = 1; round <= rounds; round++)); do
-  for p in lorventa bare_fltk bare_win32; do
+  for p in $(order "$round"); do
     outside "$p" >>"$out/outside-$p" || echo "run-windows: $p round $round (outside): no window" >&2
   done
 done
