@@ -80,6 +80,12 @@ TEST_F(WindowsProgram, WholeRunByClicksEndsInAVerdictAndExitsWithZero) {
     EXPECT_EQ(redPixels(), 0) << "the verdict hides the question number";
     expectTextsInside("verdict");
     saveScreenshot("windows-verdict");
+    // The pointer has come and gone over the controls all along: its
+    // leaving is heard without Common Controls, and the Shell, which only a
+    // drop would need, is not loaded either.
+    const Probe afterRun = Probe::ask(prefix, server.display());
+    EXPECT_EQ(afterRun("comctl32"), 0);
+    EXPECT_EQ(afterRun("shell32"), 0);
     clickClient(ButtonX, StartY); // Сначала
     EXPECT_GT(redPixels(), 20) << "a new run begins";
     clickClient(ButtonX, ExitY, true); // Выход

@@ -76,12 +76,13 @@ int main() {
     const POINT close = titleBarPart(window, outer, HTCLOSE);
     std::printf("outer %ld %ld %ld %ld client %ld %ld %ld %ld maximisebox %d minimisebox %d "
                 "sizebox %d iconic %d zoomed %d active %d dpi %d close %ld %ld oleacc %d "
-                "title %s\n",
+                "comctl32 %d shell32 %d title %s\n",
                 outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, origin.x,
                 origin.y, client.right, client.bottom, (style & WS_MAXIMIZEBOX) != 0 ? 1 : 0,
                 (style & WS_MINIMIZEBOX) != 0 ? 1 : 0, (style & WS_THICKFRAME) != 0 ? 1 : 0,
                 IsIconic(window) ? 1 : 0, IsZoomed(window) ? 1 : 0,
                 GetForegroundWindow() == window ? 1 : 0, dpi, close.x, close.y,
-                loadedBy(window, L"oleacc.dll") ? 1 : 0, utf8(title).c_str());
+                loadedBy(window, L"oleacc.dll") ? 1 : 0, loadedBy(window, L"comctl32.dll") ? 1 : 0,
+                loadedBy(window, L"shell32.dll") ? 1 : 0, utf8(title).c_str());
     return 0;
 }
