@@ -28,26 +28,6 @@ cmake --build build -j "$(nproc)" --target paint_timer >/dev/null
 wine_screen bench-prefix
 out=$scratch
 
-# prepare_prefix DIR [desktop]: a Wine prefix with Wine's and Debian's
-# fonts, and with a virtual desktop if asked, made once.
-prepare_prefix() {
-  export WINEPREFIX=$1
-  [ -f "$WINEPREFIX/ready" ] && return
-  echo "run-windows: preparing the Wine prefix $WINEPREFIX"
-  rm -rf "$WINEPREFIX"
-  wineboot --init >/dev/null 2>&1 || true
-  wineserver -w
-  cp /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/liberation/*.ttf \
-    "$WINEPREFIX/drive_c/windows/Fonts/"
-  if [ "${2:-}" = desktop ]; then
-    printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
-      '[HKEY_CURRENT_USER\Software\Wine\Explorer]' '"Desktop"="Default"' '' \
-      '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' '"Default"="1280x1024"' >"$out/desktop.reg"
-    wine regedit /S "Z:$out/desktop.reg" >/dev/null 2>&1
-    wineserver -w
-  fi
-  touch "$WINEPREFIX/ready"
-}
 inside_prefix=$WINEPREFIX
 outside_prefix=$top/build-windows/bench-outside-prefix
 prepare_prefix "$outside_prefix"

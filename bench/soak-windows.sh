@@ -24,13 +24,7 @@ windows_targets soak-windows lorventa msaa_soak bare_win32 msaa_in_process
 
 wine_screen soak-prefix
 out=$scratch
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "soak-windows: preparing the soak's Wine prefix"
-  wineboot --init >/dev/null 2>&1 || true
-  wineserver -w
-  cp /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/liberation/*.ttf \
-    "$WINEPREFIX/drive_c/windows/Fonts/"
-fi
+prepare_prefix "$WINEPREFIX"
 wineserver -p || true
 
 # Linux's view of a Windows process: its resident and data sizes, in KiB.

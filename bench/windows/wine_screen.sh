@@ -32,3 +32,24 @@ wine_screen() {
   trap 'wineserver -k 2>/dev/null || true; kill "$wine_screen_xvfb" 2>/dev/null || true; rm -rf "$scratch"' EXIT
   export DISPLAY=":$number"
 }
+
+# prepare_prefix DIR [desktop]: a Wine prefix with Wine's and Debian's
+# fonts, and with a virtual desktop if asked, made once.
+prepare_prefix() {
+  export WINEPREFIX=$1
+  [ -f "$WINEPREFIX/ready" ] && return
+  echo "preparing the Wine prefix $WINEPREFIX"
+  rm -rf "$WINEPREFIX"
+  wineboot --init >/dev/null 2>&1 || true
+  wineserver -w
+  cp /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/liberation/*.ttf \
+    "$WINEPREFIX/drive_c/windows/Fonts/"
+  if [ "${2:-}" = desktop ]; then
+    printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+      '[HKEY_CURRENT_USER\Software\Wine\Explorer]' '"Desktop"="Default"' '' \
+      '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' '"Default"="1280x1024"' >"$scratch/desktop.reg"
+    wine regedit /S "Z:$scratch/desktop.reg" >/dev/null 2>&1
+    wineserver -w
+  fi
+  touch "$WINEPREFIX/ready"
+}
