@@ -3,10 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <string>
 
 namespace fonts {
 
