@@ -8,8 +8,11 @@
 
 #include "app/accessibility/form_policy.h"
 
+#include "app/accessibility/bus_guard.h"
+
 #include <FL/Fl_Window.H>
 #include <atk-bridge.h>
+#include <atspi/atspi.h>
 
 namespace a11y {
 
@@ -112,6 +115,7 @@ void Module::start() {
 void Module::bridge() {
     bridged_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
     if (bridged_) {
+        guardTheBridge(atspi_get_a11y_bus()); // the bridge's own connection
         // The bridge asks the registry which events have listeners, and
         // drops every event until the answer is in: the window is announced
         // once that has had time to come.

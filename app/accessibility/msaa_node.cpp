@@ -81,7 +81,8 @@ HRESULT Node::resolve(const VARIANT& child, Node*& found) {
         found = this;
         return S_OK;
     }
-    if (part_ == Part::form && id < 0 && -id < PartCount) {
+    // Compared before negating: -id overflows for the least LONG.
+    if (part_ == Part::form && id < 0 && id > -PartCount) {
         found = node(static_cast<Part>(-id));
         return S_OK;
     }

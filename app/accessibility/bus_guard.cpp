@@ -1,0 +1,121 @@
+#include "app/accessibility/bus_guard.h"
+
+#include <atk/atk.h>
+
+namespace a11y {
+
+namespace {
+
+constexpr const char* Text = "org.a11y.atspi.Text";
+constexpr const char* Collection = "org.a11y.atspi.Collection";
+
+// The argument at position index, where it is an unsigned 32-bit number.
+bool unsignedAt(DBusMessage* call, int index, dbus_uint32_t& value) {
+    DBusMessageIter at;
+    if (!dbus_message_iter_init(call, &at)) {
+        return false;
+    }
+    for (int i = 0; i < index; ++i) {
+        if (!dbus_message_iter_next(&at)) {
+            return false;
+        }
+    }
+    if (dbus_message_iter_get_arg_type(&at) != DBUS_TYPE_UINT32) {
+        return false;
+    }
+    dbus_message_iter_get_basic(&at, &value);
+    return true;
+}
+
+DBusMessage* unknownUnit(DBusMessage* call) {
+    dbus_int32_t offset = 0;
+    dbus_uint32_t granularity = 0;
+    if (!dbus_message_get_args(call, nullptr, DBUS_TYPE_INT32, &offset, DBUS_TYPE_UINT32,
+                               &granularity, DBUS_TYPE_INVALID) ||
+        granularity <= ATK_TEXT_GRANULARITY_PARAGRAPH) {
+        return nullptr; // wrong arguments the bridge refuses itself
+    }
+    return dbus_message_new_error(call, DBUS_ERROR_INVALID_ARGS, "no such unit of text");
+}
+
+DBusMessage* emptyRange(DBusMessage* call) {
+    dbus_int32_t start = 0;
+    dbus_int32_t end = 0;
+    dbus_uint32_t coordinates = 0;
+    if (!dbus_message_get_args(call, nullptr, DBUS_TYPE_INT32, &start, DBUS_TYPE_INT32, &end,
+                               DBUS_TYPE_UINT32, &coordinates, DBUS_TYPE_INVALID) ||
+        (start >= 0 && start < end)) {
+        return nullptr;
+    }
+    DBusMessage* reply = dbus_message_new_method_return(call);
+    const dbus_int32_t none = -1;
+    if (reply != nullptr &&
+        !dbus_message_append_args(reply, DBUS_TYPE_INT32, &none, DBUS_TYPE_INT32, &none,
+                                  DBUS_TYPE_INT32, &none, DBUS_TYPE_INT32, &none,
+                                  DBUS_TYPE_INVALID)) {
+        dbus_message_unref(reply);
+        return nullptr;
+    }
+    return reply;
+}
+
+// The sort order's place among the arguments of each way of matching.
+DBusMessage* unsortedMatches(DBusMessage* call, int sortAt) {
+    constexpr dbus_uint32_t ReverseCanonical = 3; // canonical is 1
+    dbus_uint32_t order = 0;
+    if (!unsignedAt(call, sortAt, order) || order == 1 || order == ReverseCanonical) {
+        return nullptr;
+    }
+    DBusMessage* reply = dbus_message_new_method_return(call);
+    if (reply == nullptr) {
+        return nullptr;
+    }
+    DBusMessageIter out;
+    DBusMessageIter none;
+    dbus_message_iter_init_append(reply, &out);
+    if (!dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "(so)", &none) ||
+        !dbus_message_iter_close_container(&out, &none)) {
+        dbus_message_unref(reply);
+        return nullptr;
+    }
+    return reply;
+}
+
+DBusHandlerResult filter(DBusConnection* bus, DBusMessage* call, void*) {
+    DBusMessage* answer = answerInFrontOfTheBridge(call);
+    if (answer == nullptr) {
+        return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    }
+    if (!dbus_message_get_no_reply(call)) {
+        dbus_connection_send(bus, answer, nullptr);
+    }
+    dbus_message_unref(answer);
+    return DBUS_HANDLER_RESULT_HANDLED;
+}
+
+} // namespace
+
+DBusMessage* answerInFrontOfTheBridge(DBusMessage* call) {
+    if (dbus_message_is_method_call(call, Text, "GetStringAtOffset")) {
+        return unknownUnit(call);
+    }
+    if (dbus_message_is_method_call(call, Text, "GetRangeExtents")) {
+        return emptyRange(call);
+    }
+    if (dbus_message_is_method_call(call, Collection, "GetMatches")) {
+        return unsortedMatches(call, 1);
+    }
+    if (dbus_message_is_method_call(call, Collection, "GetMatchesTo") ||
+        dbus_message_is_method_call(call, Collection, "GetMatchesFrom")) {
+        return unsortedMatches(call, 2);
+    }
+    return nullptr;
+}
+
+void guardTheBridge(DBusConnection* bus) {
+    if (bus != nullptr) {
+        dbus_connection_add_filter(bus, filter, nullptr, nullptr);
+    }
+}
+
+} // namespace a11y

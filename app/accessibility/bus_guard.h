@@ -1,0 +1,24 @@
+#pragma once
+
+#include <dbus/dbus.h>
+
+namespace a11y {
+
+// Stands in front of at-spi2's bridge on the accessibility bus and answers
+// itself the calls the bridge would mishandle; any program in the session
+// may send them (at-spi2-core 2.46 to 2.56):
+// - the text of a unit the bridge does not know, at a negative offset: ATK
+//   hands it back unanswered and the bridge then aborts the program;
+//   refused with D-Bus's invalid-arguments error;
+// - the extents of an empty or reversed range, which ATK refuses with a
+//   critical warning: answered as for a range whose place is not known;
+// - matches in an order the bridge does not sort by, which it answers with
+//   none and a warning: answered with none.
+// Installed once the bridge is connected; it stays with the connection, as
+// the bridge does.
+void guardTheBridge(DBusConnection* bus);
+
+// The guard's answer to a call, or null where the bridge is to answer it.
+DBusMessage* answerInFrontOfTheBridge(DBusMessage* call);
+
+} // namespace a11y
