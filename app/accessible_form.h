@@ -90,7 +90,9 @@ class AccessibleForm {
 
 // The module's entry points, looked up by these names once it is loaded.
 // start: gives a handle for stop, or null when the module cannot serve.
-using StartFunction = void* (*)(AccessibleForm* form);
+// busAddress: the accessibility bus where the program found one announced,
+// else empty (the module then asks the session bus).
+using StartFunction = void* (*)(AccessibleForm* form, const char* busAddress);
 using StopFunction = void (*)(void* handle);
 inline constexpr const char* StartName = "lorventa_accessibility_start";
 inline constexpr const char* StopName = "lorventa_accessibility_stop";

@@ -20,6 +20,7 @@
 int main() {
     platform::loadLibrariesFromTheSystemOnly();
     platform::keepLargeBlocksApart();
+    platform::useTheLocalesTextEncoding(); // before the first thread
     // Decoded from here on, while the display opens and the window is made.
     PictureDecoding picture(resources::backgroundJpeg());
     quiz::ScoreKeeper score; // lives as long as the program

@@ -4,8 +4,9 @@
 
 PictureDecoding::PictureDecoding(std::span<const unsigned char> jpeg) : jpeg_(jpeg) {
     if (picture::readHeader(jpeg)) {
-        // The decoder touches nothing but the bytes (built into the
-        // program) and buffers of its own.
+        // The decoder touches the bytes (built into the program), buffers
+        // of its own, and the environment, which libjpeg reads and which
+        // nothing changes once threads run.
         decoded_ = startBeside([jpeg] { return picture::decode(jpeg, picture::Colours::Full); });
     }
 }

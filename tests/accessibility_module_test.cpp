@@ -2,6 +2,7 @@
 // own and without any bus: the tree a screen reader walks, what each object
 // says, what the module emits as the form changes and in which order, the
 // actions, and objects held after the module is gone.
+#include "app/accessibility/action_queue.h"
 #include "app/accessible_form.h"
 #include "tests/support/fake_form.h"
 
@@ -12,10 +13,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-extern "C" void* lorventa_accessibility_start(accessibility::AccessibleForm* form);
+extern "C" void* lorventa_accessibility_start(accessibility::AccessibleForm* form,
+                                              const char* busAddress);
 extern "C" void lorventa_accessibility_stop(void* handle);
 
 namespace {
@@ -56,7 +59,7 @@ class AccessibilityModule : public ::testing::Test {
         unsetenv("AT_SPI_BUS_ADDRESS");
         unsetenv("DISPLAY");
         showIntro();
-        handle = lorventa_accessibility_start(&form);
+        handle = lorventa_accessibility_start(&form, "");
         ASSERT_NE(handle, nullptr);
         AtkObject* root = atk_get_root();
         ASSERT_NE(root, nullptr);
@@ -307,3 +310,21 @@ TEST_F(AccessibilityModule, ObjectsHeldAfterTheModuleIsGoneReadAsEmpty) {
 }
 
 } // namespace
+
+// A request that fails is said on standard error; the ones after it still
+// run, and so do those asked for later.
+TEST(ScreenReaderRequests, AFailingOneIsReportedAndTheRestRun) {
+    accessibility::ActionQueue queue;
+    std::vector<int> ran;
+    queue.push([&ran] { ran.push_back(1); });
+    queue.push([] { throw std::runtime_error("the form is gone"); });
+    queue.push([&ran] { ran.push_back(3); });
+    testing::internal::CaptureStderr();
+    turnTheLoop();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+    EXPECT_NE(said.find("request failed: the form is gone"), std::string::npos) << said;
+    queue.push([&ran] { ran.push_back(4); });
+    turnTheLoop();
+    EXPECT_EQ(ran, (std::vector<int>{1, 3, 4}));
+}

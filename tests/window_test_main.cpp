@@ -2,6 +2,7 @@
 // per pixel of the screen), --dpi N (its density) and --class N (the class of
 // its default visual, as X.h numbers them), for the screens that the form
 // must also start on.
+#include "app/platform/display.h"
 #include "app/toolkit_setup.h"
 #include "tests/support/form_fixture.h"
 #include "tests/support/xvfb.h"
@@ -20,6 +21,7 @@ const TestScreen& testScreen() {
 }
 
 int main(int argc, char** argv) {
+    platform::useTheLocalesTextEncoding(); // as the program does, before any thread
     ::testing::InitGoogleTest(&argc, argv);
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--depth") == 0) {

@@ -17,12 +17,11 @@ BusProbe::~BusProbe() {
     }
 }
 
-void BusProbe::start(double patience) {
+void BusProbe::start(const std::string& address, double patience) {
     cancellable_ = g_cancellable_new();
     Fl::add_timeout(patience, giveUp, this);
-    const char* address = g_getenv("AT_SPI_BUS_ADDRESS");
-    if (address != nullptr && *address != '\0') {
-        askBus(address);
+    if (!address.empty()) {
+        askBus(address.c_str());
     } else {
         // Switched on by the desktop, with the address left to the session
         // bus's org.a11y.Bus to give.
@@ -62,8 +61,6 @@ void BusProbe::addressGiven(GObject* source, GAsyncResult* result, gpointer self
     const gchar* address = nullptr;
     g_variant_get(reply, "(&s)", &address);
     if (address != nullptr && *address != '\0') {
-        // Where the bridge looks first, so that it asks nobody again.
-        g_setenv("AT_SPI_BUS_ADDRESS", address, TRUE);
         static_cast<BusProbe*>(self)->askBus(address);
     }
     g_variant_unref(reply);

@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <functional>
+#include <string>
 
 namespace a11y {
 
@@ -10,7 +11,10 @@ namespace a11y {
 // started: the bridge itself would wait up to 25 seconds for each step, and
 // a bus that never answers must cost the window nothing. Each step is taken
 // without waiting, from GLib's loop; after `patience` seconds without an
-// answer the probe gives up for good.
+// answer the probe gives up for good. The bridge then finds the bus as
+// every toolkit's does (the environment, the X root window, else the
+// session bus, which has just answered the probe): the address is not put
+// into the environment, which other threads may be reading by then.
 class BusProbe {
   public:
     explicit BusProbe(std::function<void()> onAnswer);
@@ -18,7 +22,8 @@ class BusProbe {
     BusProbe(const BusProbe&) = delete;
     BusProbe& operator=(const BusProbe&) = delete;
 
-    void start(double patience);
+    // address: the bus to ask, or empty to have the session bus name it.
+    void start(const std::string& address, double patience);
 
   private:
     void askBus(const char* address);

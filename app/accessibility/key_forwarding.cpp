@@ -15,7 +15,10 @@ void KeyForwarding::remove(guint id) {
 }
 
 bool KeyForwarding::forward(int event) {
-    if (listeners_.empty() || fl_xevent == nullptr) {
+    // FLTK makes key events of other X events too (a click while a key is
+    // held): only a key event has a key to hand on.
+    if (listeners_.empty() || fl_xevent == nullptr ||
+        (fl_xevent->type != KeyPress && fl_xevent->type != KeyRelease)) {
         return false;
     }
     const XKeyEvent& key = fl_xevent->xkey;

@@ -102,13 +102,13 @@ Module::~Module() {
     }
 }
 
-void Module::start() {
+void Module::start(const std::string& busAddress) {
     update(); // the tree reads right before anyone asks
     previousDispatch_ = Fl::event_dispatch();
     Fl::event_dispatch(dispatchEvent);
     dispatching_ = true;
     Fl::add_check(everyTurn, this);
-    probe_.start(BusPatience);
+    probe_.start(busAddress, BusPatience);
     pump_.turn();
 }
 

@@ -31,7 +31,9 @@ class Module {
     Module& operator=(const Module&) = delete;
 
     AtkObject* root() const { return application_.object; }
-    void start();
+    // busAddress: the accessibility bus the program found announced, or
+    // empty for the session bus to give.
+    void start(const std::string& busAddress);
     KeyForwarding& keys() { return keys_; }
 
   private:

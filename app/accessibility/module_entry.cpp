@@ -30,19 +30,23 @@ void installUtility() {
 using a11y::Module;
 
 extern "C" __attribute__((visibility("default"))) void*
-lorventa_accessibility_start(accessibility::AccessibleForm* form) {
+lorventa_accessibility_start(accessibility::AccessibleForm* form, const char* busAddress) {
     if (form == nullptr || Module::running != nullptr) {
         return nullptr;
     }
     a11y::installUtility();
     auto module = std::make_unique<Module>(*form);
     Module::running = module.get();
-    module->start();
+    module->start(busAddress != nullptr ? busAddress : "");
     return module.release(); // owned by the caller's handle until stop
 }
 
 extern "C" __attribute__((visibility("default"))) void lorventa_accessibility_stop(void* handle) {
     std::unique_ptr<Module> module(static_cast<Module*>(handle));
+    // Unreachable first: what the module's destruction sets off (an object
+    // let go, a key on its way) finds no module rather than half of one.
+    if (Module::running == module.get()) {
+        Module::running = nullptr;
+    }
     module.reset();
-    Module::running = nullptr;
 }

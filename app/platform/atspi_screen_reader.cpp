@@ -2,13 +2,12 @@
 // readers listen on. at-spi's bus launcher announces the bus's address on
 // the root window (AT_SPI_BUS); a session may also give it in the
 // environment, or switch assistive technologies on for every toolkit: the
-// module is then loaded at once; an address found here is handed to it in
-// AT_SPI_BUS_ADDRESS. Wayland desktops (GNOME, Plasma, sway) say it only on
-// the session bus, where it may also change while the program runs: where
-// there is a session bus, a small watch of that is loaded once the window
-// has been painted, and the module when the session says assistive
-// technologies are on.
-// Nothing here waits on a bus: the module asks without waiting.
+// module is then loaded at once, and handed the address found here. The
+// environment is only read: threads run by now. Wayland desktops (GNOME, Plasma, sway) say it only
+// on the session bus, where it may also change while the program runs: where there is a session
+// bus, a small watch of that is loaded once the window has been painted, and the module when the
+// session says assistive technologies are on. Nothing here waits on a bus: the module asks without
+// waiting.
 #include "app/platform/screen_reader.h"
 
 #include <FL/Fl.H>
@@ -115,7 +114,8 @@ class LoadedModule : public ScreenReaderSupport {
 };
 
 // Loads the module and starts it.
-std::unique_ptr<ScreenReaderSupport> loadModule(accessibility::AccessibleForm& form) {
+std::unique_ptr<ScreenReaderSupport> loadModule(accessibility::AccessibleForm& form,
+                                                const std::string& busAddress = {}) {
     void* library = openModule(LORVENTA_ACCESSIBILITY_MODULE);
     if (library == nullptr) {
         return nullptr;
@@ -124,7 +124,7 @@ std::unique_ptr<ScreenReaderSupport> loadModule(accessibility::AccessibleForm& f
         reinterpret_cast<accessibility::StartFunction>(dlsym(library, accessibility::StartName));
     auto stop =
         reinterpret_cast<accessibility::StopFunction>(dlsym(library, accessibility::StopName));
-    void* handle = start != nullptr && stop != nullptr ? start(&form) : nullptr;
+    void* handle = start != nullptr && stop != nullptr ? start(&form, busAddress.c_str()) : nullptr;
     if (handle == nullptr) {
         std::fprintf(stderr, "lorventa: warning: screen-reader support did not start\n");
         return nullptr;
@@ -200,16 +200,15 @@ class WhenTheSessionSaysSo : public ScreenReaderSupport {
 
 std::unique_ptr<ScreenReaderSupport> startScreenReaderSupport(accessibility::AccessibleForm& form) {
     const char* given = std::getenv("AT_SPI_BUS_ADDRESS");
-    if (given == nullptr || *given == '\0') {
-        const std::string announced = rootWindowBus();
-        if (!announced.empty()) {
-            setenv("AT_SPI_BUS_ADDRESS", announced.c_str(), 1);
-        } else if (!switchedOn()) {
+    std::string address = given != nullptr ? given : "";
+    if (address.empty()) {
+        address = rootWindowBus();
+        if (address.empty() && !switchedOn()) {
             // Nothing says so yet: the session bus may, now or later.
             return sessionBusThere() ? std::make_unique<WhenTheSessionSaysSo>(form) : nullptr;
         }
     }
-    return loadModule(form);
+    return loadModule(form, address);
 }
 
 } // namespace platform

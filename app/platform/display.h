@@ -6,6 +6,11 @@
 // The screen the window opens on, as the windowing system gives it.
 namespace platform {
 
+// Takes the user's locale's text encoding for the windowing system's text
+// calls, as toolkits do. It changes the whole process, so it runs first,
+// before any thread starts (font and picture threads read the locale).
+void useTheLocalesTextEncoding();
+
 // Connects to the screen and makes it ready for FLTK; gives what stops the
 // program from starting (no display), in words for the user.
 [[nodiscard]] std::optional<std::string> openDisplay();

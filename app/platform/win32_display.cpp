@@ -4,6 +4,8 @@
 
 namespace platform {
 
+void useTheLocalesTextEncoding() {} // FLTK speaks UTF-16 to Windows
+
 std::optional<std::string> openDisplay() {
     return std::nullopt; // a Windows desktop is always there
 }

@@ -161,6 +161,10 @@ std::string displayProblem() {
 
 } // namespace
 
+void useTheLocalesTextEncoding() {
+    setlocale(LC_CTYPE, ""); // as FLTK does: the locale's text encoding for X
+}
+
 bool openingWaitsOnAServer() {
     return true;
 }
@@ -168,7 +172,6 @@ bool openingWaitsOnAServer() {
 std::optional<std::string> openDisplay() {
     // Opened here rather than by FLTK, whose only word on failure is a bare
     // "Can't open display".
-    setlocale(LC_CTYPE, ""); // as FLTK does: the locale's text encoding for X
     XSetErrorHandler(protocolError);
     XSetIOErrorHandler(connectionLost);
     Display* display = XOpenDisplay(nullptr);
