@@ -315,6 +315,22 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
 // Windows does for a library that is not one of its "known" ones: the
 // program never loads them, neither at start nor drawing nor when a screen
 // reader's client asks for its accessible objects and takes the quiz.
+// Any process on the desktop may call the window's objects: every method of
+// every object with the extremes of its arguments, wrong types and child ids
+// that name nothing, each answered at once; then a whole run by default
+// actions still works and Выход ends the program with 0.
+TEST_F(WindowsProgram, HostileScreenReaderClientThenAWholeRun) {
+    start(96);
+    std::string print = wine({"wine", LORVENTA_MSAA_CLIENT, "--hostile"}, server.display());
+    std::erase(print, '\r');
+    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_EQ(print.find("failed:"), std::string::npos) << print.substr(0, 4000);
+    EXPECT_NE(print.find("done 0"), std::string::npos) << print.substr(0, 4000);
+    const auto hostile = print.find("hostile ");
+    ASSERT_NE(hostile, std::string::npos) << print.substr(0, 4000);
+    std::cout << print.substr(hostile, print.find('\n', hostile) - hostile) << '\n';
+}
+
 TEST_F(WindowsProgram, LibrariesBesideTheProgramAreNeverLoaded) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("lorventa-downloads-" + std::to_string(getpid()));

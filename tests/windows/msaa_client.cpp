@@ -5,17 +5,20 @@
 // and what a screen reader would say of it ("heard" lines, step by step);
 // the test on the Linux side checks the print. "failed: ..." lines mark what
 // went wrong on the way. Answers are chosen in turn: item (n - 1) mod 4 for
-// statement n.
+// statement n. With --hostile, every method of every object is first called
+// with extreme and wrong arguments (msaa_hostile.cpp), and the run follows.
 // windows.h first: the others need its types.
 #include <windows.h>
 
 #include <oleacc.h>
 
 #include "tests/windows/accessible_object.h"
+#include "tests/windows/msaa_hostile.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -223,7 +226,8 @@ void settle(std::chrono::milliseconds time) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool hostile = argc > 1 && std::strcmp(argv[1], "--hostile") == 0;
     CoInitialize(nullptr);
     waitUntil([] { return (watched = FindWindowW(nullptr, L"Лорвента")) != nullptr; }, 30000ms);
     if (watched == nullptr) {
@@ -244,6 +248,10 @@ int main() {
         return 1;
     }
     const Object client(clientObject);
+    if (hostile && !hostileCalls(watched, client)) {
+        std::puts("done 1");
+        return 1;
+    }
     POINT origin{0, 0};
     ClientToScreen(watched, &origin);
     std::printf("origin %ld %ld\n", origin.x, origin.y);
