@@ -11,9 +11,15 @@
 #                                                          tools/build-windows.sh)
 #   --read: the program is asked a whole run's reads without its actions,
 #   to tell what the calls alone cost from what the runs do.
-#   LIMIT_KIB=N: exit 1 when the program's resident or data size grew by
-#   more than the floor's growth plus N KiB, or any object count grew by
-#   more than 2.
+#   GATE=1: exit 1 when a run was not served to its verdict, any object
+#   count of the program grew by more than 2, or the server's heap, counted
+#   block by block in its own process, grew after the warm-up (what is the
+#   program's own, and the same on every run). The resident and data sizes
+#   across processes are printed, not gated: under Wine each fetch of the
+#   window's object leaves a block of rpcrt4's in the program's heap, in a
+#   marshalled control of one's own as much, and that heap grows in steps
+#   of about 1 MiB wherever the total happens to cross one, so the same
+#   build passed and failed a guard on them (docs/reliability.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-100}
@@ -80,17 +86,21 @@ done
 # The same kinds of call without a process between (the server in the
 # bench's own process): where this stays flat, a growth above is in the
 # marshalling between processes.
-wine "$build/bench/msaa_in_process.exe" 2>/dev/null | sed -n '1p;$p'
-if [ -n "${LIMIT_KIB:-}" ]; then
+in_process=0
+if [ -n "${GATE:-}" ]; then
+  # Ten rounds of 20,000 calls; every block of the first round's is there
+  # at the last, and none more.
+  LIMIT_BYTES=0 wine "$build/bench/msaa_in_process.exe" 10 20000 2>/dev/null | tr -d '\r' |
+    sed -n '1p;$p' || in_process=$?
+else
+  wine "$build/bench/msaa_in_process.exe" 2>/dev/null | tr -d '\r' | sed -n '1p;$p'
+fi
+if [ -n "${GATE:-}" ]; then
   status=0
-  for f in rss_kib data_kib; do
-    ours=$(growth "$out/lorventa" "$f")
-    floor=$(growth "$out/floor" "$f")
-    if ((ours > floor + LIMIT_KIB)); then
-      echo "soak-windows: $f grew by $ours KiB, the floor's by $floor KiB (limit: $LIMIT_KIB more)" >&2
-      status=1
-    fi
-  done
+  if [ "$in_process" != 0 ]; then
+    echo "soak-windows: the server's heap grew in its own process" >&2
+    status=1
+  fi
   for f in gdi user handles; do
     if (($(growth "$out/lorventa" "$f") > 2)); then
       echo "soak-windows: $f grew by more than 2" >&2

@@ -136,7 +136,7 @@ fi
 echo "build-windows: the Wine prefix's colours and density are as they were"
 
 # Whole runs through the screen-reader server in one program, the short form
-# of bench/soak-windows.sh: every run is served to its verdict, and memory
-# grows by no more than 1 MiB beyond Wine's floor (a coarse guard; the long
-# form prints the figures).
-LIMIT_KIB=1024 bash bench/soak-windows.sh 20 5
+# of bench/soak-windows.sh: every run is served to its verdict, the program's
+# objects do not grow, and neither does the server's heap in its own process
+# (the long form prints the figures).
+GATE=1 bash bench/soak-windows.sh 20 5

@@ -116,9 +116,8 @@ void Module::bridge() {
     bridged_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
     if (bridged_) {
         guardTheBridge(atspi_get_a11y_bus()); // the bridge's own connection
-        // The bridge asks the registry which events have listeners, and
-        // drops every event until the answer is in: the window is announced
-        // once that has had time to come.
+        // The bridge registers the application after it starts: the
+        // window is announced once that has had time (module.h).
         Fl::add_timeout(AnnounceDelay, announceLater, this);
     }
 }

@@ -41,7 +41,19 @@ class Module {
     static int dispatchEvent(int event, Fl_Window* window);
     static void announceLater(void* self) { static_cast<Module*>(self)->announceWindow(); }
     static void releaseFocus(void* self) { static_cast<Module*>(self)->focusHeld_ = false; }
-    static constexpr double BusPatience = 5.0;   // seconds
+    static constexpr double BusPatience = 5.0; // seconds
+    // Two waits on other processes, which tell the program nothing when they
+    // are ready; both are run under load by the tests (Orca 43 and 48 with
+    // two processors kept busy: each text still heard once):
+    // - FocusLag: Orca 48 echoes a key it reads from the X server itself;
+    //   a focus told before the echo is taken silently. No word of the echo
+    //   reaches the program (the key's release is the keyboard's, not
+    //   Orca's, and comes at once from a program that types).
+    // - AnnounceDelay: the bridge registers the application with the
+    //   registry after it starts, in an exchange whose answers it takes
+    //   inside itself, with no signal the module could wait on; the window
+    //   is announced once that has had time, so that a screen reader knows
+    //   the application its events come from.
     static constexpr double FocusLag = 0.25;     // seconds
     static constexpr double AnnounceDelay = 0.5; // seconds
 

@@ -8,15 +8,20 @@
 # Space, after Далее, after Результат, at Orca's "where am I" there and on
 # Tab from the verdict to Сначала and Выход; Выход ends the program with
 # status 0. Each arrival's text is counted: said once, and never on Tab.
-#   orca_run.sh PROGRAM          (ORCA_LOG=FILE keeps Orca's debug log)
+#   orca_run.sh PROGRAM [busy]   (ORCA_LOG=FILE keeps Orca's debug log)
+# With "busy", two processes keep two processors busy beside the run, as on
+# a loaded machine: the program's fixed waits for Orca (module.h) must still
+# let each text be heard once.
 # Orca is started without --replace, which would end every Orca of the user.
 set -euo pipefail
 program=$1
+busy=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 keep=${ORCA_LOG:-} # where to keep Orca's log, if anywhere
 cleanup() {
   [ -z "$keep" ] || cp "$work/orca.log" "$keep" 2>/dev/null || true
+  for pid in ${burners:-}; do kill "$pid" 2>/dev/null || true; done
   kill "${xvfb_pid:-}" 2>/dev/null || true
   pkill -f "speech-dispatcher.*$work" 2>/dev/null || true
   rm -rf "$work"
@@ -31,6 +36,14 @@ AudioOutputMethod "alsa"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 EOF
+
+burners=""
+if [ "$busy" = busy ]; then
+  for _ in 1 2; do
+    sh -c 'while :; do :; done' &
+    burners="$burners $!"
+  done
+fi
 
 exec 5< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null &
   echo "pid $!")
