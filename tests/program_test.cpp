@@ -178,17 +178,36 @@ TEST_F(Program, ExitButtonEndsTheProgramWithStatusZero) {
     EXPECT_EQ(waitForExit(), 0);
 }
 
-TEST_F(Program, WholeRunByClicksEndsInAVerdictAndExits) {
+// Whole runs by clicks, each to its verdict and again from Сначала, with
+// the answers that put the total at the edges between the verdicts: the
+// verdict's text (above the buttons) is the same within a verdict's range
+// and changes at its edges. (Item 0 is "полностью согласен (на)", item 3
+// "категорически не согласен (на)".)
+TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
+    const struct {
+        const char* total;
+        int most;
+        int last;
+    } runs[] = {{"49", 2, 3}, {"50", 2, 2}, {"75", 1, 1}, {"76", 1, 0}};
+    std::vector<xscreen::Shot> verdicts;
     EXPECT_EQ(redPixels(), 0) << "no question number on the intro";
-    clickClient(ButtonX, StartY);
-    for (int n = 1; n <= 25; ++n) {
-        ASSERT_GT(redPixels(), 20) << "the question number shows, statement " << n;
-        clickClient(36, answerY(n % 4));
-        clickClient(ButtonX, StartY);
+    clickClient(ButtonX, StartY); // Старт
+    for (const auto& run : runs) {
+        for (int n = 1; n <= 25; ++n) {
+            ASSERT_GT(redPixels(), 20) << "the question number shows, statement " << n;
+            clickClient(36, answerY(n < 25 ? run.most : run.last));
+            clickClient(ButtonX, StartY);
+        }
+        EXPECT_EQ(redPixels(), 0) << "the verdict hides the question number";
+        verdicts.push_back(xscreen::capture(display, window, 0, 0, 333, 150));
+        EXPECT_GT(verdicts.back().darkPixels(), 200) << "a verdict shows for " << run.total;
+        clickClient(ButtonX, StartY); // Сначала
+        EXPECT_GT(redPixels(), 20) << "a new run begins";
     }
-    EXPECT_EQ(redPixels(), 0) << "the verdict hides the question number";
-    clickClient(ButtonX, StartY); // Сначала
-    EXPECT_GT(redPixels(), 20) << "a new run begins";
+    EXPECT_NE(verdicts[0].rgb, verdicts[1].rgb) << "49 and 50 points: another verdict";
+    EXPECT_EQ(verdicts[1].rgb, verdicts[2].rgb) << "50 and 75 points: the same verdict";
+    EXPECT_NE(verdicts[2].rgb, verdicts[3].rgb) << "75 and 76 points: another verdict";
+    EXPECT_NE(verdicts[0].rgb, verdicts[3].rgb) << "49 and 76 points: another verdict";
     clickClient(ButtonX, ExitY, true);
     EXPECT_EQ(waitForExit(), 0);
 }

@@ -9,6 +9,21 @@ import pyatspi
 from gi.repository import Atspi, GLib
 
 STATEMENT_COUNT = 25
+# The verdicts by their first words.
+EXPERIENCED = "О таких, как вы, говорят"
+MATURE = "Вы «средний» взрослый человек."
+YOUNG = "Вы молоды, каким бы ни был год"
+# Whole runs by the answers chosen (0 is "полностью согласен (на)", 3
+# "категорически не согласен (на)"), and the verdict each must end in: the
+# last experienced and the first mature, the last mature and the first young.
+VERDICT_CASES = [
+    ([2] * 24 + [3], EXPERIENCED),
+    ([2] * 25, MATURE),
+    ([1] * 25, MATURE),
+    ([1] * 24 + [0], YOUNG),
+    ([3] * 25, EXPERIENCED),
+    ([0] * 25, YOUNG),
+]
 
 
 def fail(message):
@@ -82,6 +97,7 @@ expect(roles == [pyatspi.ROLE_LABEL, pyatspi.ROLE_LABEL, pyatspi.ROLE_PANEL,
        "the frame's children: %s" % [child.getRoleName() for child in frame])
 label1, label2, group, button1, button2 = list(frame)
 answers = list(group)
+answers_of = answers
 expect(group.name == "Вариант ответа", "the group's name: %r" % group.name)
 expect([a.getRole() for a in answers] == [pyatspi.ROLE_RADIO_BUTTON] * 4, "four radio buttons")
 expect([a.name for a in answers] == ["полностью согласен (на)", "частично согласен (на)",
@@ -174,7 +190,8 @@ for n in range(1, STATEMENT_COUNT + 1):
 wait_for("the verdict", lambda: button1.name == "Сначала")
 expect("showing" not in states(label2) and "showing" not in states(group),
        "the verdict hides the counter and the answers")
-expect(label1.name.startswith("Вы "), "a verdict: %r" % label1.name)
+# Answers chosen in turn (item n mod 4 for statement n): the mature verdict.
+expect(label1.name.startswith(MATURE), "the mature verdict: %r" % label1.name)
 print("The verdict:", label1.name.replace("\n", " "))
 wait_for("the window's description: the verdict", lambda: frame.description == label1.name)
 
@@ -182,6 +199,23 @@ click(button1)
 wait_for("a new run", lambda: label2.name == "Ворос №1" and "showing" in states(group))
 wait_for("the window's description: statement 1 again",
          lambda: frame.description == "Ворос №1. " + label1.name)
+
+# Answers in, verdict out, at the edges between the verdicts: each run from
+# its first statement to its verdict, then Сначала.
+for answers, verdict in VERDICT_CASES:
+    wait_for("a run's first statement", lambda: label2.name == "Ворос №1")
+    for n, item in enumerate(answers, start=1):
+        click(answers_of[item])
+        wait_for("answer %d on statement %d" % (item, n),
+                 lambda: "checked" in states(answers_of[item]) and "enabled" in states(button1))
+        click(button1)
+        if n < STATEMENT_COUNT:
+            wait_for("statement %d" % (n + 1), lambda: label2.name == "Ворос №%d" % (n + 1))
+    wait_for("the verdict", lambda: button1.name == "Сначала")
+    expect(label1.name.startswith(verdict),
+           "answers %s: expected %r, shown %r" % (answers, verdict, label1.name))
+    click(button1)
+print("Verdicts at their edges: as expected")
 
 click(button2)
 print("Выход pressed")

@@ -32,6 +32,14 @@ int Shot::redPixels(int w, int h) const {
     return red;
 }
 
+int Shot::darkPixels() const {
+    int dark = 0;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        dark += (rgb[i] < 80 && rgb[i + 1] < 80 && rgb[i + 2] < 80) ? 1 : 0;
+    }
+    return dark;
+}
+
 namespace {
 
 void put32(std::vector<unsigned char>& out, std::uint32_t v) {

@@ -22,6 +22,8 @@ struct Shot {
     // Pixels of a strong red (the question number's colour) in the top-left
     // width x height of the shot.
     int redPixels(int width, int height) const;
+    // Pixels near black, as text is drawn: a label's ink.
+    int darkPixels() const;
     bool writePng(const std::string& path) const;
     // Reads a PNG that writePng wrote (8-bit RGB, no row filters); an empty
     // shot for anything else.
