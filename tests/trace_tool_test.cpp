@@ -148,6 +148,16 @@ TEST(TraceTool, BadInputIsQuotedSafely) {
         {"control bytes", "create\nclick \x1b[2J\x07\n",
          "line 2: unknown event \"click \\x1b[2J\\x07\""},
         {"not UTF-8", "create\nsel\xff\xd0\n", "line 2: unknown event \"sel\\xff\\xd0\""},
+        // A C1 control (CSI, which terminals read as ESC [), an overlong
+        // slash, a surrogate half and a code point past U+10FFFF.
+        {"C1 control",
+         "create\nx\xc2\x9b"
+         "2J\n",
+         "line 2: unknown event \"x\\xc2\\x9b2J\""},
+        {"overlong", "create\nx\xe0\x80\xaf\n", "line 2: unknown event \"x\\xe0\\x80\\xaf\""},
+        {"surrogate", "create\nx\xed\xa0\x80\n", "line 2: unknown event \"x\\xed\\xa0\\x80\""},
+        {"past U+10FFFF", "create\nx\xf4\x90\x80\x80\n",
+         "line 2: unknown event \"x\\xf4\\x90\\x80\\x80\""},
         {"cut at a character", "create\n" + cutInside + "\n",
          "line 2: unknown event \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaж...\""},
         {"long text", longCyrillic + "\n", "line 1: unknown event \"щxxxxxxx"},

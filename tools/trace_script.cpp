@@ -30,28 +30,39 @@ std::vector<std::string_view> words(std::string_view line) {
     return result;
 }
 
-// Bytes that start a well-formed UTF-8 character at text[i], or 0.
-std::size_t utf8Length(std::string_view text, std::size_t i) {
+// Bytes that start a well-formed UTF-8 character at text[i], or 0: the
+// shortest form only, no surrogate, nothing past U+10FFFF. point is the
+// character.
+std::size_t utf8Length(std::string_view text, std::size_t i, char32_t& point) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const std::size_t length = lead < 0x80             ? 1
                                : (lead & 0xe0) == 0xc0 ? 2
                                : (lead & 0xf0) == 0xe0 ? 3
                                : (lead & 0xf8) == 0xf0 ? 4
                                                        : 0;
-    if (length == 0 || (length > 1 && lead < 0xc2) || i + length > text.size()) {
+    if (length == 0 || i + length > text.size()) {
         return 0;
     }
+    static constexpr unsigned char leadBits[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
+    point = lead & leadBits[length];
     for (std::size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xc0) != 0x80) {
             return 0;
         }
+        point = (point << 6) | (next & 0x3f);
+    }
+    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < least[length] || (point >= 0xd800 && point <= 0xdfff) || point > 0x10ffff) {
+        return 0;
     }
     return length;
 }
 
 // A short, printable copy of untrusted input for an error message: cut after
-// a number of characters, never inside one, with control characters and
-// bytes that are not UTF-8 written as \xNN.
+// a number of characters, never inside one, with control characters (C0,
+// DEL and C1) and bytes that are not well-formed UTF-8 written as \xNN, a
+// byte at a time.
 std::string quoted(std::string_view text) {
     constexpr std::size_t limit = 40; // characters
     static constexpr char hex[] = "0123456789abcdef";
@@ -59,8 +70,10 @@ std::string quoted(std::string_view text) {
     std::size_t i = 0;
     for (std::size_t shown = 0; i < text.size() && shown < limit; ++shown) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = utf8Length(text, i);
-        if (length == 0 || c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+        char32_t point = 0;
+        const std::size_t length = utf8Length(text, i, point);
+        const bool control = point < 0x20 || (point >= 0x7f && point <= 0x9f);
+        if (length == 0 || control || c == '"' || c == '\\') {
             out += "\\x";
             out += hex[c >> 4];
             out += hex[c & 0xf];
