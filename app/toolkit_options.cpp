@@ -2,7 +2,6 @@
 
 #include <FL/Fl.H>
 
-#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -26,12 +25,38 @@ struct OptionsRead {
 template struct Expose<OptionTable, &Fl::options_>;
 template struct Expose<OptionsRead, &Fl::options_read_>;
 
+// Each option by name, with the value FLTK itself defaults to. A FLTK with
+// another set of options does not compile here: a new option must be given
+// its value on purpose, not whatever a blanket fill would give it.
+struct OptionValue {
+    Fl::Fl_Option option;
+    unsigned char value;
+};
+constexpr OptionValue Defaults[] = {
+    {Fl::OPTION_ARROW_FOCUS, 0},   // arrows move within a control, not between controls
+    {Fl::OPTION_VISIBLE_FOCUS, 1}, // the focused control is marked
+    {Fl::OPTION_DND_TEXT, 1},      // text can be dragged
+    {Fl::OPTION_SHOW_TOOLTIPS, 1},
+    {Fl::OPTION_FNFC_USES_GTK, 1}, // no file chooser here; FLTK's default
+};
+static_assert(std::size(Defaults) == Fl::OPTION_LAST, "every FLTK option is given its value");
+constexpr bool eachInItsPlace() {
+    for (std::size_t i = 0; i < std::size(Defaults); ++i) {
+        if (static_cast<std::size_t>(Defaults[i].option) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(eachInItsPlace(), "the options are listed in FLTK's order, each once");
+
 } // namespace
 
 void fixToolkitOptions() {
     unsigned char(&options)[Fl::OPTION_LAST] = *addressOf(OptionTable{});
-    std::fill(std::begin(options), std::end(options), static_cast<unsigned char>(1));
-    options[Fl::OPTION_ARROW_FOCUS] = 0; // arrows move within a control, not between controls
+    for (const OptionValue& d : Defaults) {
+        options[d.option] = d.value;
+    }
     // Marked as read: FLTK never opens its preference files for them.
     *addressOf(OptionsRead{}) = 1;
 }
