@@ -116,13 +116,27 @@ std::unique_ptr<Server> Server::start(AccessibleForm& form, HWND window) {
     if (!link->ole.load()) {
         return nullptr;
     }
+    // The toolkit's thread is single-threaded; one that joined the
+    // multithreaded apartment before serves from there.
+    const HRESULT joined = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(joined) && joined != RPC_E_CHANGED_MODE) {
+        return nullptr;
+    }
     link->form = &form;
     link->window = window;
-    return std::unique_ptr<Server>(new Server(std::make_unique<Tree>(std::move(link))));
+    return std::unique_ptr<Server>(
+        new Server(std::make_unique<Tree>(std::move(link)), SUCCEEDED(joined)));
 }
 
-Server::Server(std::unique_ptr<Tree> tree) : tree_(std::move(tree)) {}
-Server::~Server() = default;
+Server::Server(std::unique_ptr<Tree> tree, bool joinedApartment)
+    : joinedApartment_(joinedApartment), tree_(std::move(tree)) {}
+
+Server::~Server() {
+    tree_.reset(); // its objects are cut off from their clients first
+    if (joinedApartment_) {
+        CoUninitialize();
+    }
+}
 
 LRESULT Server::answerClient(WPARAM flags) const {
     return tree_->answer(flags);

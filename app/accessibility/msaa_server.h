@@ -18,7 +18,10 @@ struct Link;
 // WinEvents, compared once per turn of FLTK's loop.
 class Server {
   public:
-    // Null where the system's accessibility libraries cannot be loaded.
+    // Null where the system's accessibility libraries cannot be loaded, or
+    // the thread cannot join a COM apartment. The server joins one itself
+    // (handing objects to other processes needs it), whatever the toolkit
+    // did, and leaves it as it goes.
     static std::unique_ptr<Server> start(AccessibleForm& form, HWND window);
     ~Server();
     Server(const Server&) = delete;
@@ -29,7 +32,8 @@ class Server {
 
   private:
     class Tree;
-    explicit Server(std::unique_ptr<Tree> tree);
+    Server(std::unique_ptr<Tree> tree, bool joinedApartment);
+    bool joinedApartment_; // one CoUninitialize owed; destroyed after tree_
     std::unique_ptr<Tree> tree_;
 };
 

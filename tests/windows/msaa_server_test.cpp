@@ -13,6 +13,7 @@
 #include <oleacc.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -241,3 +242,35 @@ TEST_F(MsaaServer, ObjectsHeldAfterTheServerIsGoneAreCutOff) {
 }
 
 } // namespace
+
+// On a thread where nobody has set COM up (a toolkit that does not), the
+// server joins an apartment itself, hands out its objects, and leaves the
+// thread as it found it.
+TEST(MsaaServerApartment, ServesOnAThreadWithoutCom) {
+    bool served = false;
+    HRESULT after = E_FAIL;
+    std::thread thread([&] {
+        FakeForm form;
+        HWND window = CreateWindowW(L"STATIC", L"Лорвента", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr,
+                                    nullptr, nullptr);
+        {
+            auto server = accessibility::msaa::Server::start(form, window);
+            IAccessible* client = nullptr;
+            served =
+                server != nullptr && ObjectFromLresult(server->answerClient(0), IID_IAccessible, 0,
+                                                       reinterpret_cast<void**>(&client)) == S_OK;
+            if (client != nullptr) {
+                client->Release();
+            }
+        }
+        // The server's apartment is gone with it: joining now is a first join.
+        after = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        if (SUCCEEDED(after)) {
+            CoUninitialize();
+        }
+        DestroyWindow(window);
+    });
+    thread.join();
+    EXPECT_TRUE(served);
+    EXPECT_EQ(after, S_OK);
+}
