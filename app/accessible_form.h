@@ -74,8 +74,10 @@ inline ControlState& stateOf(FormState& state, Part part) {
     return const_cast<ControlState&>(stateOf(std::as_const(state), part));
 }
 
-// The window, as the module sees it. Calls come from the FLTK thread, never
-// from inside a call of the accessibility bus.
+// The window, as the module sees it. Calls come from the FLTK thread. The
+// AT-SPI module reads the state once per turn of FLTK's loop; the Windows
+// server reads it inside a screen reader's call too, which Windows delivers
+// on that thread. Actions are asked for from the loop, never inside a call.
 class AccessibleForm {
   public:
     virtual ~AccessibleForm() = default;

@@ -22,8 +22,9 @@ struct FormMetrics {
     void useBoldFace() const;
 };
 
-// Picks the face ("MS Sans Serif" where installed, else Liberation Sans, else
-// whatever fontconfig offers) and the sizes for the given density. A face
+// Picks the face ("MS Sans Serif" where installed, else Liberation Sans on
+// Linux or Tahoma on Windows, else whatever the system offers) and the
+// sizes for the given density. A face
 // wider than those the layout was made for gets a smaller size, so that no
 // text runs out of its control.
 FormMetrics formMetricsFor(double density);

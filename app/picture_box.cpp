@@ -49,8 +49,11 @@ void PictureBox::send() {
     if (!image) {
         return;
     }
-    // Plain pixel repetition keeps the picture's own colours and needs no
-    // stretched copy: each row is stretched as it is sent.
+    // Plain pixel repetition keeps the picture's own colours. On the usual
+    // screen (true colour, 32-bit pixels) the picture is laid out once at
+    // the window's size in the screen's own format and sent whole; where
+    // that does not serve, it is uploaded in the screen's terms, and failing
+    // that drawn through FLTK a stretched row at a time.
     pixmap_ = std::make_unique<Offscreen>(Offscreen{fl_create_offscreen(w(), h())});
     const std::vector<std::uint32_t> screenPixels =
         fullColour ? picture::ScreenLayout().convert(*image, w(), h())

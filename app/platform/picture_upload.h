@@ -24,9 +24,8 @@ namespace picture {
 bool upload(Fl_Offscreen pixmap, const RgbImage& source, int width, int height);
 
 // Laying the picture out in the screen's pixel format needs a few facts
-// about the screen, read on the FLTK thread once the display is open; the
-// conversion itself touches nothing else, so it may run on any thread while
-// the window is being built.
+// about the screen, read once the display is open; the picture is laid out
+// on the FLTK thread when it is first sent.
 class ScreenLayout {
   public:
     ScreenLayout();

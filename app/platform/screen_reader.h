@@ -4,9 +4,11 @@
 
 #include <memory>
 
-// Screen-reader support is a module of its own, loaded only when the
-// desktop runs an accessibility bus: without one the program loads nothing
-// and spends nothing on it.
+// Screen-reader support is a module of its own, loaded only when a screen
+// reader may use it: on Linux when the desktop announces an accessibility
+// bus (with a session bus to ask, a small watch of its accessibility status
+// is loaded after the first paint); on Windows when a screen reader first
+// asks the window.
 namespace platform {
 
 class ScreenReaderSupport {
@@ -14,9 +16,11 @@ class ScreenReaderSupport {
     virtual ~ScreenReaderSupport() = default;
 };
 
-// Starts the module for the form where an accessibility bus is announced;
-// null where none is, or the module cannot be loaded (said on standard
-// error). Keep it for as long as the form lives; call once the display is
+// Starts screen-reader support for the form: on Linux the module where an
+// accessibility bus is announced, or the status watch where only a session
+// bus is there; null where neither is, or the module cannot be loaded (said
+// on standard error). On Windows, a hook that answers screen readers' first
+// request. Keep it for as long as the form lives; call once the display is
 // open.
 std::unique_ptr<ScreenReaderSupport> startScreenReaderSupport(accessibility::AccessibleForm& form);
 

@@ -40,9 +40,10 @@ void setLegacyTitle(Fl_Window& window, const char* utf8Title);
 // Places the window so that, once shown, its outer frame (title bar and
 // borders included) has its top-left corner at a given place, moved as
 // little as needed to keep the whole frame inside the desktop's work area.
-// Without a window manager the window itself goes there. The window is
-// mapped on a guess of its frame, so that nothing holds up the first paint,
-// and moved, once, by the first real frame the manager puts on it, however
+// Without a window manager the window itself goes there. The guess of the
+// frame it is first mapped on is the manager's answer to a frame request,
+// waited for up to 250 ms (the usual frame where none comes); the window is
+// then moved, once, by the first real frame the manager puts on it, however
 // late that comes (a busy manager, one that answers the frame request
 // wrongly, or one started after the program).
 class FramePlacement {
