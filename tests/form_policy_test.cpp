@@ -134,10 +134,11 @@ TEST(FormPolicy, WhatIsToldForEachStep) {
         std::optional<Part> told;
         bool again;
         std::optional<std::string> announcement;
+        bool activeChanged = false; // the window taken or left
     } steps[] = {
         // clang-format off
         {"the window opens on the intro", inactive(intro()), intro(),
-         {}, Part::button1, true, Intro},
+         {}, Part::button1, true, Intro, true},
         {"Tab on the intro", intro(), intro(Part::button2),
          Part::button1, Part::button2, false, {}},
         {"Старт", intro(), statement(1),
@@ -160,11 +161,11 @@ TEST(FormPolicy, WhatIsToldForEachStep) {
         {"Сначала by a screen reader's action, the focus on Выход", verdict(Part::button2),
          statement(1, Part::button2), {}, {}, false, "Ворос №1. У меня хорошее чувство юмора."},
         {"another window taken", statement(3), inactive(statement(3)),
-         {}, {}, false, {}},
+         {}, {}, false, {}, true},
         {"back at a statement", inactive(statement(3)), statement(3),
-         {}, Part::form, true, {}},
+         {}, Part::form, true, {}, true},
         {"back at the verdict on Выход", inactive(verdict(Part::button2)), verdict(Part::button2),
-         {}, Part::button2, true, Verdict},
+         {}, Part::button2, true, Verdict, true},
         // clang-format on
     };
     for (const auto& s : steps) {
@@ -176,7 +177,7 @@ TEST(FormPolicy, WhatIsToldForEachStep) {
             EXPECT_EQ(changes.focusToldAgain, s.again);
         }
         EXPECT_EQ(changes.announcement, s.announcement);
-        EXPECT_EQ(changes.activeChanged, s.before.active != s.now.active);
+        EXPECT_EQ(changes.activeChanged, s.activeChanged);
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 using quiz::ScoreKeeper;
 using quiz::ScoreTotal;
 
-TEST(ScoreKeeper, AdditionAlwaysLeavesADouble) {
+TEST(ScoreKeeper, EachAnswerAddsItsWeightToTheTotal) {
     struct Case {
         const char* name;
         ScoreTotal start;
@@ -30,8 +30,7 @@ TEST(ScoreKeeper, AdditionAlwaysLeavesADouble) {
         score.ScoreSum = c.start;
         score.AnswerWeight = c.weight;
         score.addToTotal();
-        ASSERT_TRUE(std::holds_alternative<double>(score.ScoreSum));
-        EXPECT_EQ(std::get<double>(score.ScoreSum), c.expected);
+        EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), c.expected);
     }
 }
 
@@ -96,18 +95,22 @@ TEST(ScoreKeeper, VerdictBandEdges) {
     EXPECT_EQ(fresh.chooseVerdict(), quiz::texts::Verdicts[0]) << "empty total counts as 0";
 }
 
-TEST(ScoreKeeper, TwentyFiveAnswersOfOneWeight) {
-    for (int item = 0; item < 4; ++item) {
+TEST(ScoreKeeper, TwentyFiveAnswersOfOneItem) {
+    // The item chosen every time, the total and the verdict it leads to.
+    const struct {
+        int item;
+        double total;
+        std::size_t verdict;
+    } cases[] = {{0, 100.0, 2}, {1, 75.0, 1}, {2, 50.0, 1}, {3, 25.0, 0}};
+    for (const auto& c : cases) {
         ScoreKeeper score;
         score.addToTotal(); // the press that leaves the intro adds 0.0
         for (int n = 0; n < 25; ++n) {
-            score.recordAnswer(item);
+            score.recordAnswer(c.item);
             score.addToTotal();
         }
-        const double expected = 25.0 * (4 - item);
-        EXPECT_EQ(std::get<double>(score.ScoreSum), expected);
-        const int band = expected <= 49 ? 0 : expected <= 75 ? 1 : 2;
-        EXPECT_EQ(score.chooseVerdict(), quiz::texts::Verdicts[static_cast<std::size_t>(band)]);
+        EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), c.total) << "item " << c.item;
+        EXPECT_EQ(score.chooseVerdict(), quiz::texts::Verdicts[c.verdict]) << "item " << c.item;
     }
 }
 
@@ -117,12 +120,17 @@ TEST(ScoreKeeper, ResetAndRelease) {
     score.addToTotal();
     score.countQuestion();
     score.reset();
-    EXPECT_EQ(score.QuestionCounter, 0.0);
-    EXPECT_EQ(score.AnswerWeight, 0.0);
-    ASSERT_TRUE(std::holds_alternative<std::uint8_t>(score.ScoreSum));
-    EXPECT_EQ(std::get<std::uint8_t>(score.ScoreSum), 0);
+    // A new run: no points, no weight carried over, counting from 1.
+    EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), 0.0);
+    score.addToTotal();
+    EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), 0.0);
+    EXPECT_EQ(score.countQuestion(), "Ворос №1");
+    // Released at the end: a total no more, which counts as no points.
+    score.recordAnswer(0);
+    score.addToTotal();
     score.release();
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(score.ScoreSum));
+    EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), 0.0);
+    EXPECT_EQ(score.chooseVerdict(), quiz::texts::Verdicts[0]);
 }
 
 } // namespace

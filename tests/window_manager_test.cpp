@@ -504,33 +504,32 @@ TEST_P(UnderWindowManager, MinimiseAndCloseWork) {
 }
 
 TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
-    // Activated as a user does it, and again (as a user clicks again) while
-    // a manager still busy with the new window takes the focus elsewhere:
-    // the keys below go to the window once it has held the keyboard 300 ms.
-    Window focus = 0;
-    int revert = 0;
-    bool held = false;
-    for (int attempt = 0; attempt < 10 && !held; ++attempt) {
+    // Each key changes what the window shows (a focus frame, a choice, the
+    // next statement): the next key goes once the window has shown it, so
+    // that none reaches the window before it has handled the one before.
+    auto press = [&](unsigned long keysym) {
+        const auto before = xscreen::captureWindow(display, window).rgb;
+        xscreen::pressKey(display, keysym);
+        for (int i = 0; i < 250 && xscreen::captureWindow(display, window).rgb == before; ++i) {
+            std::this_thread::sleep_for(20ms);
+        }
+    };
+    // Activated as a user does it, and again (as a user clicks again) where
+    // a manager still busy with the new window took the focus elsewhere
+    // before Enter reached Старт: Enter on Старт shows statement 1 with its
+    // red number.
+    int red = 0;
+    for (int attempt = 0; attempt < 10 && red == 0; ++attempt) {
         sendToRoot("_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0});
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
         XSync(display, False);
+        Window focus = 0;
+        int revert = 0;
         for (int i = 0; i < 300 && focus != window; ++i) {
             std::this_thread::sleep_for(10ms);
             XGetInputFocus(display, &focus, &revert);
         }
-        std::this_thread::sleep_for(300ms);
-        XGetInputFocus(display, &focus, &revert);
-        held = focus == window;
-    }
-    ASSERT_TRUE(held) << "the window has and keeps the keyboard";
-    auto press = [&](unsigned long keysym) {
-        xscreen::pressKey(display, keysym);
-        std::this_thread::sleep_for(15ms);
-    };
-    press(XK_Return); // Старт
-    int red = 0;
-    for (int i = 0; i < 100 && red == 0; ++i) {
-        std::this_thread::sleep_for(20ms);
+        press(XK_Return); // Старт
         red = xscreen::captureWindow(display, window).redPixels(333, 233);
     }
     ASSERT_GT(red, 0) << "Enter on Старт shows statement 1 with its number";
@@ -570,7 +569,7 @@ TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
     // Enter on the form, then Tab: once Tab has moved the focus to Сначала
     // (its focus frame drawn), the Enter before it was handled too.
     const auto verdict = xscreen::captureWindow(display, window).rgb;
-    press(XK_Return);
+    xscreen::pressKey(display, XK_Return); // changes nothing to wait for
     press(XK_Tab);
     bool moved = false;
     for (int i = 0; i < 250 && !moved; ++i) {

@@ -129,7 +129,6 @@ TEST_F(Form, IntroShowsTextPictureAndButtonsOnly) {
 
 TEST_F(Form, WholeRunByClickingReachesTheVerdict) {
     start();
-    double total = 0;
     for (int n = 1; n <= 25; ++n) {
         SCOPED_TRACE("statement " + std::to_string(n));
         ASSERT_EQ(form->Label1->caption(), shown(Statements[static_cast<std::size_t>(n - 1)]));
@@ -149,11 +148,11 @@ TEST_F(Form, WholeRunByClickingReachesTheVerdict) {
         if (n == 25) {
             keepShot(shot(), "answered"); // the last statement, answered, "Результат"
         }
-        total += 4 - item;
         click(form->Button1);
     }
-    const std::size_t band = total <= 49 ? 0 : total <= 75 ? 1 : 2;
-    EXPECT_EQ(form->Label1->caption(), shown(quiz::texts::Verdicts[band]));
+    // Items 3, 2, 1, 0 in turn (1, 2, 3 and 4 points), and 3 last: 61
+    // points, the mature verdict.
+    EXPECT_EQ(form->Label1->caption(), shown(quiz::texts::Verdicts[1]));
     EXPECT_FALSE(form->Label2->visible());
     EXPECT_FALSE(form->RadioGroup1->visible());
     EXPECT_STREQ(form->Button1->label(), "Сначала");

@@ -109,11 +109,19 @@ TEST_F(WindowsProgram, ShrunkWindowShowsScrollBars) {
     XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XSync(display, False);
+    // The frame follows the pointer: each step goes once the screen around
+    // the corner shows the one before.
+    auto corner = [&] {
+        return xscreen::capture(display, DefaultRootWindow(display), x - 100, y - 80, 110, 90).rgb;
+    };
     for (int step = 1; step <= 10; ++step) {
-        std::this_thread::sleep_for(30ms);
+        const auto before = corner();
         XTestFakeMotionEvent(display, DefaultScreen(display), x - 8 * step, y - 6 * step,
                              CurrentTime);
         XSync(display, False);
+        for (int i = 0; i < 250 && corner() == before; ++i) {
+            std::this_thread::sleep_for(20ms);
+        }
     }
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);

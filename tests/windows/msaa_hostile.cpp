@@ -10,6 +10,7 @@
 
 #include "tests/windows/accessible_object.h"
 
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -75,35 +76,34 @@ struct Case {
 // Child ids: the extremes of a LONG, the ones about the parts' own (the
 // form gives part n by -n), and values of other types.
 std::vector<Case> children(BSTR text) {
-    std::vector<Case> cases;
+    struct Value {
+        std::string name;
+        VARTYPE type;
+        LONGLONG payload; // written over the whole value
+    };
+    std::vector<Value> values;
     for (const LONG id :
          {LONG_MIN, LONG_MIN + 1, -11L, -10L, -9L, -1L, 0L, 1L, 4L, 5L, 6L, 100L, LONG_MAX}) {
+        values.push_back({"id " + std::to_string(id), VT_I4, id});
+    }
+    values.insert(values.end(), {{"empty", VT_EMPTY, 0},
+                                 {"short 1", VT_I2, 1},
+                                 {"unsigned max", VT_UI4, ULONG_MAX},
+                                 {"double 1", VT_R8, std::bit_cast<LONGLONG>(1.0)},
+                                 {"null object", VT_DISPATCH, 0},
+                                 {"null", VT_NULL, 0}});
+    std::vector<Case> cases;
+    for (const Value& value : values) {
         VARIANT v;
         VariantInit(&v);
-        v.vt = VT_I4;
-        v.lVal = id;
-        cases.push_back({"id " + std::to_string(id), v});
+        v.vt = value.type;
+        v.llVal = value.payload;
+        cases.push_back({value.name, v});
     }
-    VARIANT v;
-    VariantInit(&v);
-    cases.push_back({"empty", v});
-    v.vt = VT_I2;
-    v.iVal = 1;
-    cases.push_back({"short 1", v});
-    v.vt = VT_UI4;
-    v.ulVal = ULONG_MAX;
-    cases.push_back({"unsigned max", v});
-    v.vt = VT_R8;
-    v.dblVal = 1.0;
-    cases.push_back({"double 1", v});
-    v.vt = VT_BSTR;
-    v.bstrVal = text;
-    cases.push_back({"string", v});
-    v.vt = VT_DISPATCH;
-    v.pdispVal = nullptr;
-    cases.push_back({"null object", v});
-    v.vt = VT_NULL;
-    cases.push_back({"null", v});
+    cases.push_back(cases.back());
+    cases.back().name = "string";
+    cases.back().value.vt = VT_BSTR;
+    cases.back().value.bstrVal = text;
     return cases;
 }
 
