@@ -9,7 +9,16 @@
 namespace accessibility::msaa {
 
 ComRef<Node> Node::create(std::shared_ptr<Link> link, Part part) {
-    return ComRef<Node>(new Node(std::move(link), part));
+    return ComRef<Node>(new Node(std::move(link), part, false));
+}
+
+ComRef<Node> Node::createAnnouncement(std::shared_ptr<Link> link) {
+    return ComRef<Node>(new Node(std::move(link), Part::form, true));
+}
+
+void Node::say(const std::string& text) {
+    said_ = text;
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, link_->window, OBJID_CLIENT, AnnouncementId);
 }
 
 LONG Node::eventId(Part part) {
@@ -81,6 +90,9 @@ HRESULT Node::resolve(const VARIANT& child, Node*& found) {
         found = this;
         return S_OK;
     }
+    if (announces_) {
+        return E_INVALIDARG; // no children
+    }
     // Compared before negating: -id overflows for the least LONG.
     if (part_ == Part::form && id < 0 && id > -PartCount) {
         found = node(static_cast<Part>(-id));
@@ -112,6 +124,11 @@ HRESULT Node::get_accParent(IDispatch** parent) {
     if (link_->form == nullptr) {
         return CO_E_OBJNOTCONNECTED;
     }
+    if (announces_) {
+        *parent = node(Part::form);
+        (*parent)->AddRef();
+        return S_OK;
+    }
     if (part_ == Part::form) {
         // The window's own object, with its frame, as Windows gives it.
         return link_->ole.objectFromWindow(link_->window, static_cast<DWORD>(OBJID_WINDOW),
@@ -129,7 +146,7 @@ HRESULT Node::get_accChildCount(long* count) {
     if (link_->form == nullptr) {
         return CO_E_OBJNOTCONNECTED;
     }
-    *count = static_cast<long>(childrenOf(part_).size());
+    *count = announces_ ? 0 : static_cast<long>(childrenOf(part_).size());
     return S_OK;
 }
 
@@ -138,7 +155,7 @@ HRESULT Node::get_accChild(VARIANT child, IDispatch** object) {
         return E_POINTER;
     }
     *object = nullptr;
-    if (part_ == Part::form && link_->announcement != nullptr && child.vt == VT_I4 &&
+    if (part_ == Part::form && !announces_ && link_->announcement != nullptr && child.vt == VT_I4 &&
         child.lVal == AnnouncementId) {
         link_->announcement->AddRef(); // as its event names it
         *object = link_->announcement;
@@ -159,6 +176,9 @@ HRESULT Node::get_accChild(VARIANT child, IDispatch** object) {
 // Texts
 
 std::string Node::name(const FormState& state) const {
+    if (announces_) {
+        return withWindowsBreaks(said_);
+    }
     const ControlState& control = stateOf(state, part_);
     if (traitsOf(part_).kind == Kind::text) {
         return withWindowsBreaks(control.text);
@@ -167,7 +187,7 @@ std::string Node::name(const FormState& state) const {
 }
 
 std::string Node::description(const FormState& state) const {
-    return withWindowsBreaks(descriptionOf(state, part_));
+    return announces_ ? std::string() : withWindowsBreaks(descriptionOf(state, part_));
 }
 
 // The names Windows' own controls give their actions.

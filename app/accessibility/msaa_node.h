@@ -26,7 +26,7 @@ struct Link {
     HWND window = nullptr;
     OleCalls ole;
     std::array<Node*, PartCount> nodes{}; // the tree, kept alive by the server
-    IAccessible* announcement = nullptr;  // what the window announces, too
+    Node* announcement = nullptr;         // what the window announces, too
     // Runs an action asked for by a screen reader later, from the loop.
     std::function<void(std::function<void()>)> later;
 };
@@ -115,9 +115,21 @@ class AccessibleBase : public IAccessible {
 // (the form), a label, the answer group, an answer or a button. Children are
 // objects of their own, reached by their position under their parent; the
 // form also gives any part by its event id, as events name them.
+//
+// One more object says what the window announces: an alert whose name is
+// the text, told by EVENT_SYSTEM_ALERT (NVDA and JAWS read an alert's name
+// as it comes, and ignore the event from any other role). It lies where the
+// form does, has no children, states, actions or moves, and is no child of
+// the form, so nobody walking the tree meets it; the form gives it by its
+// event id, as the event names it.
 class Node final : public AccessibleBase {
   public:
     static ComRef<Node> create(std::shared_ptr<Link> link, Part part);
+    static ComRef<Node> createAnnouncement(std::shared_ptr<Link> link);
+
+    // The announcement says the text: it becomes its name, and the event
+    // follows.
+    void say(const std::string& text);
 
     // The child id that WinEvents give for this part, relative to the form.
     static LONG eventId(Part part);
@@ -147,7 +159,8 @@ class Node final : public AccessibleBase {
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
 
   private:
-    Node(std::shared_ptr<Link> link, Part part) : link_(std::move(link)), part_(part) {}
+    Node(std::shared_ptr<Link> link, Part part, bool announces)
+        : link_(std::move(link)), part_(part), announces_(announces) {}
     ~Node() override = default;
 
     // The part a call is about: this one (CHILDID_SELF), a child by its
@@ -166,7 +179,9 @@ class Node final : public AccessibleBase {
     void giveObject(Node* node, VARIANT* out);
 
     std::shared_ptr<Link> link_;
-    Part part_;
+    Part part_;      // the announcement's is the form's: it lies where the form does
+    bool announces_; // this is the announcement
+    std::string said_;
 };
 
 } // namespace accessibility::msaa

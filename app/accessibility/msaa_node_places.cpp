@@ -50,7 +50,7 @@ HRESULT Node::number(const VARIANT& child, VARIANT* out, LONG (Node::*of)(const 
 }
 
 LONG Node::role(const FormState&) const {
-    return roleOf(part_);
+    return announces_ ? ROLE_SYSTEM_ALERT : roleOf(part_);
 }
 
 HRESULT Node::get_accRole(VARIANT child, VARIANT* role) {
@@ -64,6 +64,9 @@ HRESULT Node::get_accRole(VARIANT child, VARIANT* role) {
 //   GetFocus, which an inactive window does not have.
 // - A text is READONLY; nothing here is SELECTABLE.
 LONG Node::stateBits(const FormState& state) const {
+    if (announces_) {
+        return STATE_SYSTEM_READONLY;
+    }
     const PartStates part = statesOf(part_, stateOf(state, part_));
     const struct {
         bool on;
@@ -106,7 +109,7 @@ HRESULT Node::accLocation(long* left, long* top, long* width, long* height, VARI
 }
 
 Node* Node::hit(const FormState& state, long x, long y) {
-    if (!contains(stateOf(state, part_), x, y)) {
+    if (announces_ || !contains(stateOf(state, part_), x, y)) {
         return nullptr;
     }
     for (const Part child : childrenOf(part_)) {
@@ -142,6 +145,9 @@ HRESULT Node::get_accFocus(VARIANT* focused) {
         return CO_E_OBJNOTCONNECTED;
     }
     const std::optional<Part> focus = focusOf(link_->form->state());
+    if (announces_) {
+        return S_FALSE; // never focused
+    }
     if (focus == part_) {
         setNumber(focused, CHILDID_SELF);
         return S_OK;
@@ -171,6 +177,9 @@ HRESULT Node::accNavigate(long direction, VARIANT start, VARIANT* end) {
         return result;
     }
     Node* to = nullptr;
+    if (from->announces_) {
+        return S_FALSE; // no children, no neighbours
+    }
     if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
         const auto children = childrenOf(from->part_);
         if (!children.empty()) {
@@ -203,7 +212,7 @@ HRESULT Node::accDoDefaultAction(VARIANT child) {
     if (const HRESULT result = resolve(child, found); result != S_OK) {
         return result;
     }
-    if (!traitsOf(found->part_).acts) {
+    if (found->announces_ || !traitsOf(found->part_).acts) {
         return DISP_E_MEMBERNOTFOUND;
     }
     AccessibleForm* form = link_->form;
@@ -216,6 +225,9 @@ HRESULT Node::accSelect(long flags, VARIANT child) {
     Node* found = nullptr;
     if (const HRESULT result = resolve(child, found); result != S_OK) {
         return result;
+    }
+    if (found->announces_) {
+        return DISP_E_MEMBERNOTFOUND; // it takes no focus
     }
     if ((flags & ~SELFLAG_TAKEFOCUS) != 0) {
         return E_INVALIDARG; // nothing here is selected apart from its focus

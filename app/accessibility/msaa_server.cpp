@@ -2,7 +2,6 @@
 
 #include "app/accessibility/action_queue.h"
 #include "app/accessibility/form_policy.h"
-#include "app/accessibility/msaa_announcement.h"
 #include "app/accessibility/msaa_node.h"
 
 #include <FL/Fl.H>
@@ -22,7 +21,7 @@ class Server::Tree {
             node = Node::create(link_, static_cast<Part>(index));
             link_->nodes[static_cast<std::size_t>(index)] = node.get();
         }
-        announcement_ = Announcement::create(link_);
+        announcement_ = Node::createAnnouncement(link_);
         link_->announcement = announcement_.get();
         link_->later = [this](std::function<void()> action) { actions_.push(std::move(action)); };
         last_ = link_->form->state();
@@ -105,7 +104,7 @@ class Server::Tree {
 
     std::shared_ptr<Link> link_;
     std::array<ComRef<Node>, PartCount> nodes_;
-    ComRef<Announcement> announcement_;
+    ComRef<Node> announcement_;
     ActionQueue actions_;
     FormState last_;
     std::optional<std::string> arrival_;
