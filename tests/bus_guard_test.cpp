@@ -94,6 +94,7 @@ TEST(BusGuard, AnswersWhatTheBridgeWouldMishandleAndLeavesTheRest) {
         {matches(UINT_MAX), "reply a(so)"},
         {matches(1), ""},
         {matches(3), ""},
+        {call("org.a11y.atspi.Socket", "Embedded"), DBUS_ERROR_NOT_SUPPORTED},
         {call("org.a11y.atspi.Text", "GetStringAtOffset"), ""}, // no arguments: the bridge refuses
         {call("org.a11y.atspi.Accessible", "GetChildren"), ""},
     };

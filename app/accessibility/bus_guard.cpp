@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* Text = "org.a11y.atspi.Text";
 constexpr const char* Collection = "org.a11y.atspi.Collection";
+constexpr const char* Socket = "org.a11y.atspi.Socket";
 
 // The argument at position index, where it is an unsigned 32-bit number.
 bool unsignedAt(DBusMessage* call, int index, dbus_uint32_t& value) {
@@ -101,6 +102,10 @@ DBusMessage* answerInFrontOfTheBridge(DBusMessage* call) {
     }
     if (dbus_message_is_method_call(call, Text, "GetRangeExtents")) {
         return emptyRange(call);
+    }
+    if (dbus_message_is_method_call(call, Socket, "Embedded")) {
+        return dbus_message_new_error(call, DBUS_ERROR_NOT_SUPPORTED,
+                                      "nothing here is embedded in another program");
     }
     if (dbus_message_is_method_call(call, Collection, "GetMatches")) {
         return unsortedMatches(call, 1);

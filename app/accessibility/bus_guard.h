@@ -13,7 +13,12 @@ namespace a11y {
 // - the extents of an empty or reversed range, which ATK refuses with a
 //   critical warning: answered as for a range whose place is not known;
 // - matches in an order the bridge does not sort by, which it answers with
-//   none and a warning: answered with none.
+//   none and a warning: answered with none;
+// - word that an object is embedded in another program's socket, which
+//   at-spi2-core 2.56 answers by sending every object of its type to the
+//   caller for its place, blocking, and aborts on the first that is not the
+//   one named: refused, as nothing of this program is a plug in another's
+//   socket.
 // Installed once the bridge is connected; it stays with the connection, as
 // the bridge does.
 void guardTheBridge(DBusConnection* bus);
