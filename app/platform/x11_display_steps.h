@@ -1,0 +1,35 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+// The steps of opening the X display for FLTK (x11_display.cpp), each in a
+// file of its own.
+namespace x11 {
+
+// Protocol errors passed on as warnings, a lost connection as a fatal error
+// that says so (x11_display_errors.cpp).
+void reportDisplayErrors();
+
+// A visual FLTK draws correctly on, where the screen's default is not one;
+// and text drawn without XRender on a colour-mapped screen (x11_visual.cpp).
+void pickAWorkingVisual(Display* display);
+void drawTextWithoutRenderOnColourMaps();
+
+// The atoms FLTK asks for as it opens the display, in one round trip
+// (x11_toolkit_atoms.cpp).
+void preloadToolkitAtoms(Display* display);
+
+// FLTK pointed at no input method while it opens the display
+// (x11_input_method.cpp).
+class NoInputMethod {
+  public:
+    NoInputMethod();
+    ~NoInputMethod();
+    NoInputMethod(const NoInputMethod&) = delete;
+    NoInputMethod& operator=(const NoInputMethod&) = delete;
+
+  private:
+    void (*warning_)(const char*, ...);
+};
+
+} // namespace x11

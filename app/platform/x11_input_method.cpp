@@ -1,0 +1,31 @@
+#include "app/platform/x11_display_steps.h"
+
+#include <FL/Fl.H>
+#include <X11/Xlib.h>
+
+namespace x11 {
+
+namespace {
+
+void ignore(const char*, ...) {}
+
+} // namespace
+
+// FLTK opens an X input method for text entry, with an input context whose
+// status area needs a font set for every charset of the locale: together
+// more than half of the program's start-up in a UTF-8 locale (the compose
+// table alone is tens of thousands of lines, the font set a hundred round
+// trips to the X server). This window has no text entry: its keys are Tab,
+// the arrows, Space, Enter and Esc, which FLTK reads the same without an
+// input method, in any keyboard layout. So FLTK is pointed at an input
+// method that does not exist; its one warning about that is not passed on.
+NoInputMethod::NoInputMethod() : warning_(Fl::warning) {
+    XSetLocaleModifiers("@im=none-for-a-window-without-text-entry");
+    Fl::warning = ignore;
+}
+
+NoInputMethod::~NoInputMethod() {
+    Fl::warning = warning_;
+}
+
+} // namespace x11
