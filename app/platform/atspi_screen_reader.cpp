@@ -105,8 +105,6 @@ class LoadedModule : public ScreenReaderSupport {
     // The library itself stays loaded: GLib's types cannot be unloaded.
     LoadedModule(void* handle, accessibility::StopFunction stop) : handle_(handle), stop_(stop) {}
     ~LoadedModule() override { stop_(handle_); }
-    LoadedModule(const LoadedModule&) = delete;
-    LoadedModule& operator=(const LoadedModule&) = delete;
 
   private:
     void* handle_;
@@ -145,8 +143,6 @@ class WhenTheSessionSaysSo : public ScreenReaderSupport {
         Fl::remove_check(afterPaint, this);
         stopWatching();
     }
-    WhenTheSessionSaysSo(const WhenTheSessionSaysSo&) = delete;
-    WhenTheSessionSaysSo& operator=(const WhenTheSessionSaysSo&) = delete;
 
   private:
     static void afterPaint(void* self) {

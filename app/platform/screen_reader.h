@@ -11,9 +11,13 @@
 // asks the window.
 namespace platform {
 
+// Held, never copied: what it started stops with it.
 class ScreenReaderSupport {
   public:
+    ScreenReaderSupport() = default;
     virtual ~ScreenReaderSupport() = default;
+    ScreenReaderSupport(const ScreenReaderSupport&) = delete;
+    ScreenReaderSupport& operator=(const ScreenReaderSupport&) = delete;
 };
 
 // Starts screen-reader support for the form: on Linux the module where an

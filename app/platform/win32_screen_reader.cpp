@@ -27,9 +27,6 @@ class ClientObjectHook : public ScreenReaderSupport {
         detach();
     }
 
-    ClientObjectHook(const ClientObjectHook&) = delete;
-    ClientObjectHook& operator=(const ClientObjectHook&) = delete;
-
   private:
     // Checks run before the loop first waits for messages, so a request
     // from outside cannot come before the filter is in place.

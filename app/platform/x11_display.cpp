@@ -43,10 +43,7 @@ std::optional<std::string> openDisplay() {
         return displayProblem();
     }
     x11::preloadToolkitAtoms(display);
-    {
-        const x11::NoInputMethod none;
-        fl_open_display(display);
-    }
+    x11::openToolkitWithoutInputMethod(display);
     x11::pickAWorkingVisual(display);
     x11::drawTextWithoutRenderOnColourMaps();
     return std::nullopt;

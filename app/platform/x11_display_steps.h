@@ -19,17 +19,7 @@ void drawTextWithoutRenderOnColourMaps();
 // (x11_toolkit_atoms.cpp).
 void preloadToolkitAtoms(Display* display);
 
-// FLTK pointed at no input method while it opens the display
-// (x11_input_method.cpp).
-class NoInputMethod {
-  public:
-    NoInputMethod();
-    ~NoInputMethod();
-    NoInputMethod(const NoInputMethod&) = delete;
-    NoInputMethod& operator=(const NoInputMethod&) = delete;
-
-  private:
-    void (*warning_)(const char*, ...);
-};
+// FLTK opened on the display with no input method (x11_input_method.cpp).
+void openToolkitWithoutInputMethod(Display* display);
 
 } // namespace x11

@@ -1,6 +1,7 @@
 #include "app/platform/x11_display_steps.h"
 
 #include <FL/Fl.H>
+#include <FL/x.H>
 #include <X11/Xlib.h>
 
 namespace x11 {
@@ -19,13 +20,12 @@ void ignore(const char*, ...) {}
 // the arrows, Space, Enter and Esc, which FLTK reads the same without an
 // input method, in any keyboard layout. So FLTK is pointed at an input
 // method that does not exist; its one warning about that is not passed on.
-NoInputMethod::NoInputMethod() : warning_(Fl::warning) {
+void openToolkitWithoutInputMethod(Display* display) {
     XSetLocaleModifiers("@im=none-for-a-window-without-text-entry");
+    void (*warning)(const char*, ...) = Fl::warning;
     Fl::warning = ignore;
-}
-
-NoInputMethod::~NoInputMethod() {
-    Fl::warning = warning_;
+    fl_open_display(display);
+    Fl::warning = warning;
 }
 
 } // namespace x11
