@@ -181,6 +181,19 @@ TEST(FormPolicy, WhatIsToldForEachStep) {
     }
 }
 
+// An answer chosen, then Tab to Далее and Enter handled in one turn of the
+// loop (a busy machine): the focus goes from the answer to the form, and the
+// news is heard there once, not first on the answer it leaves.
+TEST(FormPolicy, TheNewsIsNotToldOnThePartTheFocusLeaves) {
+    const auto changes =
+        accessibility::changesBetween(chosen(statement(7, Part::answer1), 0), statement(8));
+    EXPECT_EQ(changes.focusLeft, Part::answer1);
+    EXPECT_EQ(changes.focusTold, Part::form);
+    EXPECT_FALSE(changes[Part::answer1].description) << "the answer the focus leaves";
+    EXPECT_TRUE(changes[Part::answer2].description) << "an answer without the focus";
+    EXPECT_TRUE(changes[Part::form].description) << "read with the focus that comes";
+}
+
 // What changed, part by part, for Старт: a bridge tells these before the
 // focus, so that the focus reads what is new.
 TEST(FormPolicy, PartChangesOfAnAdvance) {

@@ -135,9 +135,17 @@ Changes changesBetween(const FormState& before, const FormState& now) {
     changes.activeChanged = before.active != now.active;
     const std::optional<Part> focus = focusOf(now);
     const bool news = arrivalText(before) != arrivalText(now);
-    if (focus && focus != focusOf(before)) {
+    const std::optional<Part> focusWas = focusOf(before);
+    if (focus && focus != focusWas) {
         changes.focusTold = focus;
         changes.focusToldAgain = flagBefore == focus;
+        // The part the focus leaves is not told its new description: a
+        // screen reader would read it there, on the part it still has, and
+        // read the news again where the focus comes (keys handled in one
+        // turn of the loop, on a busy machine).
+        if (focusWas) {
+            changes.parts[static_cast<std::size_t>(*focusWas)].description = false;
+        }
     }
     if (news || (changes.activeChanged && now.active)) {
         changes.announcement = announcementOf(now);

@@ -96,7 +96,8 @@ struct Changes {
     // The part told as having the focus: it took it, or the window became
     // active with it. A focus kept through an advance (on the form, or on
     // an answer a screen reader chose) is not told again: the news is in
-    // its description's change, which screen readers read on the focus.
+    // its description's change, which screen readers read on the focus. A
+    // part the focus leaves is told no change of its description.
     std::optional<Part> focusTold;
     // The told part had the focus flag already (the window became active):
     // a bridge that tells the focus as a state turns it off and on again.
