@@ -3,11 +3,12 @@
 // the root window (AT_SPI_BUS); a session may also give it in the
 // environment, or switch assistive technologies on for every toolkit: the
 // module is then loaded at once, and handed the address found here. The
-// environment is only read: threads run by now. Wayland desktops (GNOME, Plasma, sway) say it only
-// on the session bus, where it may also change while the program runs: where there is a session
-// bus, a small watch of that is loaded once the window has been painted, and the module when the
-// session says assistive technologies are on. Nothing here waits on a bus: the module asks without
-// waiting.
+// environment is only read: threads run by now. Wayland desktops (GNOME,
+// Plasma, sway) say it only on the session bus, where it may also change
+// while the program runs: where there is a session bus, a small watch of
+// that is loaded once the window has been painted, and the module when the
+// session says assistive technologies are on. Nothing here waits on a bus:
+// the module asks without waiting.
 #include "app/platform/screen_reader.h"
 
 #include <FL/Fl.H>

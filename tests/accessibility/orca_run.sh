@@ -54,6 +54,7 @@ export DISPLAY=":$number"
 inside() {
   log=$HOME/orca.log
   mark=0
+  declare -A echoes=() # plain keys echoed in the step, by name
   said() { grep -a "SPEECH OUTPUT" "$log" 2>/dev/null | tail -n +"$((mark + 1))" || true; }
   # Waits for Orca to say something matching the pattern, after the last step.
   hear() {
@@ -67,7 +68,15 @@ inside() {
     done
     echo "orca run: $what: Orca did not say '$pattern'; it said:" >&2
     said >&2
+    events >&2
     exit 1
+  }
+  # What Orca took from the program since the step began, and what it set
+  # aside: the cause of a step that said too little.
+  events() {
+    echo "orca run: the program's events as Orca took them:"
+    awk -v mark="$mark" '/SPEECH OUTPUT/ { said++ } said > mark && /EVENT MANAGER: (object:|Ignoring)|obsoleted/' \
+      "$log" 2>/dev/null | cut -c1-220 | tail -n 40 || true
   }
   show() { echo "$1: $(said | sed "s/.*SPEECH OUTPUT: //; s/{'established.*//" | tr '\n' ' ')"; }
   never() { # Orca said nothing matching in the step
@@ -98,7 +107,33 @@ inside() {
   step() { # as a user does: once Orca has finished speaking
     sleep 1.5
     mark=$(grep -ac "SPEECH OUTPUT" "$log" 2>/dev/null || echo 0)
-    xdotool key --delay 60 "$@"
+    echoes=()
+    keys 60 "$@"
+  }
+  # Types the keys DELAY ms apart; on a busy machine, as a user who listens
+  # does, each plain key once Orca has echoed the one before.
+  keys() {
+    local delay=$1 key
+    shift
+    if [ "$busy" != busy ]; then
+      xdotool key --delay "$delay" "$@"
+      return
+    fi
+    for key in "$@"; do
+      xdotool key "$key"
+      case $key in
+        Tab | space | Return) echoed "$key" ;;
+      esac
+    done
+  }
+  echoed() { # the echo of a plain key, after the step's mark
+    local name=${1,,} heard
+    for _ in $(seq 100); do
+      heard=$(said | grep -ac "SPEECH OUTPUT: '$name" || true)
+      [ "$heard" -gt "${echoes[$name]:-0}" ] && break
+      sleep 0.05
+    done
+    echoes[$name]=$heard
   }
 
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
@@ -152,7 +187,8 @@ inside() {
   for n in $(seq 3 25); do
     sleep 2.1
     mark=$(grep -ac "SPEECH OUTPUT" "$log")
-    xdotool key --delay 100 Tab space Tab Return
+    echoes=()
+    keys 100 Tab space Tab Return
     hear "Statement $n" "Ворос №$n\." >/dev/null
     settled "Statement $n"
     once "Statement $n" "Ворос №$n\."
@@ -185,5 +221,5 @@ inside() {
   kill "$orca_pid" 2>/dev/null || true
 }
 export -f inside
-export program here
+export program here busy
 dbus-run-session -- bash -c inside 2> >(grep -v "fd limit\|dbus-daemon\|SpiRegistry" >&2)
