@@ -166,10 +166,15 @@ int Module::dispatchEvent(int event, Fl_Window* window) {
 // reads keys from the X server itself, beside the program) looks for the
 // focused control as it echoes the key; finding it already there, it takes
 // it silently and says nothing of it when its focus event comes. The move
-// is told a moment later, once the key has been echoed.
+// is told a moment after the last key, once that has been echoed: keys
+// typed on while it is held (Tab, Space, Tab to Далее) each put it off, or
+// Orca, echoing a later one late on a busy machine, finds the focus there.
 void Module::holdFocusOnTheForm(FormState& now) {
     if (!focusHeld_ && keyPressed_ && last_ && last_->window.focused && !now.window.focused) {
         focusHeld_ = true;
+        Fl::add_timeout(FocusLag, releaseFocus, this);
+    } else if (focusHeld_ && keyPressed_) {
+        Fl::remove_timeout(releaseFocus, this);
         Fl::add_timeout(FocusLag, releaseFocus, this);
     }
     keyPressed_ = false;

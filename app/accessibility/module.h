@@ -48,7 +48,8 @@ class Module {
     // - FocusLag: Orca 48 echoes a key it reads from the X server itself;
     //   a focus told before the echo is taken silently. No word of the echo
     //   reaches the program (the key's release is the keyboard's, not
-    //   Orca's, and comes at once from a program that types).
+    //   Orca's, and comes at once from a program that types). A focus moved
+    //   from the form by keys is told FocusLag after the last of them.
     // - AnnounceDelay: the bridge registers the application with the
     //   registry after it starts, in an exchange whose answers it takes
     //   inside itself, with no signal the module could wait on; the window
