@@ -11,7 +11,7 @@ cmake --build build -j "$(nproc)" --target lorventa program_tests >/dev/null
 log=build/valgrind.log
 LORVENTA_LAUNCHER="valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=definite \
 --errors-for-leak-kinds=definite --suppressions=$PWD/tests/sanitizer/valgrind.supp --log-file=$PWD/$log" \
-  build/tests/program_tests --gtest_filter='Program.WholeRunByClicks*' || {
+  build/tests/program_tests --gtest_filter='Program.WholeRunsByClicks*' || {
   cat "$log" >&2
   exit 1
 }
