@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the real program under valgrind through a whole scripted run (25
-# answers, the verdict, a restart, Выход) on a private X server. Any invalid
+# Runs the real program under valgrind through whole scripted runs (four
+# runs of 25 answers to the verdicts at their edges, each restarted, then
+# Выход) on a private X server. Any invalid
 # access, use of uninitialised memory or definite leak fails the run; the
 # suppressions cover only caches that FLTK and fontconfig keep on purpose.
 set -euo pipefail
