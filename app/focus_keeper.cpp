@@ -4,21 +4,14 @@
 #include <FL/Fl_Window.H>
 
 FocusKeeper::FocusKeeper(Fl_Window& form, std::array<Fl_Widget*, 3> tabOrder)
-    : form_(form), tabOrder_(tabOrder) {
-    Fl::add_check(noteFocus, this);
-}
+    : form_(form), tabOrder_(tabOrder) {}
 
-FocusKeeper::~FocusKeeper() {
-    Fl::remove_check(noteFocus, this);
-}
-
-void FocusKeeper::noteFocus(void* self) {
-    // Once per turn of the event loop; a window that is not active has no
-    // focus at all, so what was noted last stays.
-    auto* keeper = static_cast<FocusKeeper*>(self);
+void FocusKeeper::noteFocus() {
+    // A window that is not active has no focus at all, so what was noted
+    // last stays.
     Fl_Widget* focus = Fl::focus();
-    if (focus != nullptr && keeper->form_.contains(focus)) {
-        keeper->lastFocus_ = focus;
+    if (focus != nullptr && form_.contains(focus)) {
+        lastFocus_ = focus;
     }
 }
 

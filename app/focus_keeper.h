@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/every_turn.h"
+
 #include <array>
 
 class Fl_Widget;
@@ -12,7 +14,6 @@ class Fl_Window;
 class FocusKeeper {
   public:
     FocusKeeper(Fl_Window& form, std::array<Fl_Widget*, 3> tabOrder);
-    ~FocusKeeper();
     FocusKeeper(const FocusKeeper&) = delete;
     FocusKeeper& operator=(const FocusKeeper&) = delete;
 
@@ -25,11 +26,12 @@ class FocusKeeper {
     void handToTheForm();
 
   private:
-    static void noteFocus(void* self);
+    void noteFocus();
 
     Fl_Window& form_;
     std::array<Fl_Widget*, 3> tabOrder_;
     // The control, or the form itself, that last held the focus while the
     // window was active: where the focus goes back when it is active again.
     Fl_Widget* lastFocus_ = nullptr;
+    EveryTurn noting_{[this] { noteFocus(); }};
 };

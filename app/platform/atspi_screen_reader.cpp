@@ -11,6 +11,8 @@
 // the module asks without waiting.
 #include "app/platform/screen_reader.h"
 
+#include "app/when_window_ready.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
@@ -137,26 +139,10 @@ std::unique_ptr<ScreenReaderSupport> loadModule(accessibility::AccessibleForm& f
 // watch.
 class WhenTheSessionSaysSo : public ScreenReaderSupport {
   public:
-    explicit WhenTheSessionSaysSo(accessibility::AccessibleForm& form) : form_(form) {
-        Fl::add_check(afterPaint, this);
-    }
-    ~WhenTheSessionSaysSo() override {
-        Fl::remove_check(afterPaint, this);
-        stopWatching();
-    }
+    explicit WhenTheSessionSaysSo(accessibility::AccessibleForm& form) : form_(form) {}
+    ~WhenTheSessionSaysSo() override { stopWatching(); }
 
   private:
-    static void afterPaint(void* self) {
-        // Checks run before the loop draws: a shown window with nothing
-        // left to draw has been painted.
-        Fl_Window* window = Fl::first_window();
-        if (window == nullptr || !window->shown() || window->damage() != 0) {
-            return;
-        }
-        Fl::remove_check(afterPaint, self);
-        static_cast<WhenTheSessionSaysSo*>(self)->startWatching();
-    }
-
     void startWatching() {
         void* library = openModule(LORVENTA_STATUS_MODULE, false);
         if (library == nullptr) {
@@ -191,6 +177,8 @@ class WhenTheSessionSaysSo : public ScreenReaderSupport {
     int readable_ = -1;
     accessibility::UnwatchFunction unwatch_ = nullptr;
     std::unique_ptr<ScreenReaderSupport> module_;
+    WhenWindowReady painted_{WhenWindowReady::Stage::Painted,
+                             [this](Fl_Window&) { startWatching(); }};
 };
 
 } // namespace

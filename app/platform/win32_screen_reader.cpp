@@ -5,6 +5,8 @@
 // Every other message goes on to FLTK's procedure untouched.
 #include "app/platform/screen_reader.h"
 
+#include "app/when_window_ready.h"
+
 #include "app/accessibility/msaa_server.h"
 #include "app/platform/win32_message_filter.h"
 
@@ -18,27 +20,13 @@ namespace {
 
 class ClientObjectHook : public ScreenReaderSupport {
   public:
-    explicit ClientObjectHook(accessibility::AccessibleForm& form) : form_(form) {
-        Fl::add_check(attach, this);
-    }
-
-    ~ClientObjectHook() override {
-        Fl::remove_check(attach, this);
-        detach();
-    }
+    explicit ClientObjectHook(accessibility::AccessibleForm& form) : form_(form) {}
+    ~ClientObjectHook() override { detach(); }
 
   private:
-    // Checks run before the loop first waits for messages, so a request
-    // from outside cannot come before the filter is in place.
-    static void attach(void* self) {
-        auto* hook = static_cast<ClientObjectHook*>(self);
-        Fl_Window* window = Fl::first_window();
-        if (window == nullptr || !window->shown()) {
-            return;
-        }
-        Fl::remove_check(attach, self);
-        if (win32::addMessageFilter(fl_xid(window), answer, hook)) {
-            hook->window_ = fl_xid(window);
+    void attach(Fl_Window& window) {
+        if (win32::addMessageFilter(fl_xid(&window), answer, this)) {
+            window_ = fl_xid(&window);
         }
     }
 
@@ -71,6 +59,9 @@ class ClientObjectHook : public ScreenReaderSupport {
     accessibility::AccessibleForm& form_;
     HWND window_ = nullptr;
     std::unique_ptr<accessibility::msaa::Server> server_;
+    // Before the loop first waits for messages, so a request from outside
+    // cannot come before the filter is in place.
+    WhenWindowReady shown_{WhenWindowReady::Stage::Shown, [this](Fl_Window& w) { attach(w); }};
 };
 
 } // namespace

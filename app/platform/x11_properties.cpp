@@ -28,9 +28,7 @@ Atoms atoms(Display* display) {
                                  "_NET_SUPPORTING_WM_CHECK",
                                  "_NET_REQUEST_FRAME_EXTENTS",
                                  "_NET_SUPPORTED"};
-    std::array<Atom, std::size(names)> found{};
-    XInternAtoms(display, const_cast<char**>(names), static_cast<int>(found.size()), False,
-                 found.data());
+    const auto found = internAtoms(display, names);
     return {found[0], found[1], found[2], found[3], found[4],
             found[5], found[6], found[7], found[8], found[9]};
 }

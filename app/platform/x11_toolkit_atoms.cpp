@@ -1,6 +1,5 @@
 #include "app/platform/x11_display_steps.h"
-
-#include <iterator>
+#include "app/platform/x11_properties.h"
 
 namespace x11 {
 
@@ -46,9 +45,7 @@ void preloadToolkitAtoms(Display* display) {
                                  "_NET_WORKAREA",
                                  "_NET_WM_ICON",
                                  "_NET_ACTIVE_WINDOW"};
-    Atom atoms[std::size(names)];
-    XInternAtoms(display, const_cast<char**>(names), static_cast<int>(std::size(names)), False,
-                 atoms);
+    internAtoms(display, names);
 }
 
 } // namespace x11

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/every_turn.h"
+
+#include <functional>
+
+class Fl_Window;
+
+// Runs an action once, when the program's window first reaches a stage. It
+// is seen on a turn of the event loop, before the loop waits for events, so
+// no request from outside comes between the stage and the action.
+class WhenWindowReady {
+  public:
+    enum class Stage {
+        Shown, // its native window exists
+        // Shown with nothing left to draw: the turn comes just before the
+        // loop draws, so the window has been painted.
+        Painted,
+    };
+
+    WhenWindowReady(Stage stage, std::function<void(Fl_Window&)> action);
+    WhenWindowReady(const WhenWindowReady&) = delete;
+    WhenWindowReady& operator=(const WhenWindowReady&) = delete;
+
+  private:
+    void check();
+
+    Stage stage_;
+    std::function<void(Fl_Window&)> action_;
+    EveryTurn turns_{[this] { check(); }};
+};
