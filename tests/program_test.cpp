@@ -212,6 +212,70 @@ TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
     EXPECT_EQ(waitForExit(), 0);
 }
 
+// A manager that maximises the window all the same is asked to take the
+// state back once for each time it sets it, not again for each rewrite of
+// the state while it declines. The test plays the manager: it sets the
+// window's state and reads the requests the program sends to the root.
+TEST_F(Program, AMaximisedStateIsRefusedOnceEachTimeItIsSet) {
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const long vert =
+        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    const long horz =
+        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    const long focused = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FOCUSED", False));
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    const auto setState = [&](std::vector<long> atoms) {
+        XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(atoms.data()),
+                        static_cast<int>(atoms.size()));
+        XFlush(display);
+    };
+    int refusals = 0;
+    // Counts the program's refusals among the requests that have come.
+    const auto readRequests = [&] {
+        XSync(display, False);
+        for (XEvent event{}; XCheckTypedEvent(display, ClientMessage, &event) == True;) {
+            const auto& message = event.xclient;
+            refusals += message.window == window && message.message_type == state &&
+                                message.data.l[0] == 0 && message.data.l[1] == vert &&
+                                message.data.l[2] == horz
+                            ? 1
+                            : 0;
+        }
+    };
+    // Reads them until `wanted` refusals in all have come.
+    const auto awaitRefusals = [&](int wanted) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (readRequests(); refusals < wanted && std::chrono::steady_clock::now() < giveUp;
+             readRequests()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+
+    setState({vert, horz});
+    awaitRefusals(1);
+    ASSERT_EQ(refusals, 1) << "the maximised state set is refused";
+    // The manager declines: it writes the state again, and changes another
+    // part of it, the window still maximised. The program reads its events
+    // in order: once a key sent after them has moved the focus, it has read
+    // them all (the state still maximised), and sent what it sends.
+    for (int i = 0; i < 5; ++i) {
+        setState({vert, horz});
+    }
+    setState({vert, horz, focused});
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    press(XK_Tab);
+    readRequests();
+    EXPECT_EQ(refusals, 1) << "no refusal again while the manager declines";
+    // Then it takes the state back (read so before it is set again).
+    setState({focused});
+    press(XK_Tab);
+    // A new request: set again, it is refused again.
+    setState({vert, horz, focused});
+    awaitRefusals(2);
+    EXPECT_EQ(refusals, 2) << "a refusal each time the state is set";
+}
+
 TEST_F(Program, CloseBoxEndsTheProgramWithStatusZero) {
     XEvent event{};
     event.xclient.type = ClientMessage;

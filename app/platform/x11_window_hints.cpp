@@ -40,7 +40,12 @@ int MaximiseRefusal::watch(void* event, void* self) {
     const bool maximised = std::any_of(state.begin(), state.end(), [&](long atom) {
         return static_cast<Atom>(atom) == maximisedVert || static_cast<Atom>(atom) == maximisedHorz;
     });
-    if (maximised) {
+    // Refused once per request: a manager that declines the refusal keeps
+    // the state (and may write it again, or change another part of it); it
+    // is asked again only once it has been seen without the state.
+    const bool refuse = maximised && !refusal->refused_;
+    refusal->refused_ = maximised;
+    if (refuse) {
         XEvent request{};
         request.xclient.type = ClientMessage;
         request.xclient.window = fl_xid(&window);

@@ -17,7 +17,8 @@ void requestNoMaximise(Fl_Window& window);
 
 // While it lives, takes back at once a maximised state that a window manager
 // sets on the window all the same (openbox and kwin let no hint withhold it
-// from a resizable window).
+// from a resizable window): once for each time the state is set, so that a
+// manager that insists is not answered without end.
 class MaximiseRefusal {
   public:
     explicit MaximiseRefusal(Fl_Window& window);
@@ -30,6 +31,7 @@ class MaximiseRefusal {
     Fl_Window& window_;
     // _NET_WM_STATE and its two maximised states, looked up on the first event.
     std::array<unsigned long, 3> atoms_{};
+    bool refused_ = false; // the state now set has been refused already
 };
 
 // Sets the window's legacy title properties (WM_NAME, WM_ICON_NAME) in a form
