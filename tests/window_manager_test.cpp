@@ -143,13 +143,24 @@ class ManagedScreen : public ::testing::TestWithParam<Case> {
 
     void TearDown() override {
         launch::stop(program);
-        launch::stop(manager);
         launch::stop(leavingManager);
-        if (display != nullptr) {
-            // The manager has left the screen before its server goes.
-            awaitCondition([this] { return selectionOwner() == None; }, 10s);
-            XCloseDisplay(display);
+        if (display == nullptr) {
+            launch::stop(manager, SIGKILL);
+            return;
         }
+        stopManager(); // it has left the screen before its server goes
+        XCloseDisplay(display);
+    }
+
+    // Ends the manager, and what it started, at once; whether it has left
+    // the screen. Killed, not asked: xfwm4 answers SIGTERM by calling into
+    // GTK from its signal handler, which now and then never returns (the
+    // lock of GLib's loop taken again by the thread that holds it, or a quit
+    // asked for before the loop has begun), and it then keeps the screen.
+    // How a manager leaves is not what these tests are about.
+    bool stopManager() {
+        launch::stop(manager, SIGKILL);
+        return awaitCondition([this] { return selectionOwner() == None; }, 30s);
     }
 
     const Manager& wm() const { return *GetParam().manager; }
@@ -639,10 +650,7 @@ TEST_P(RepeatedStarts, FrameLandsAtItsPlaceOnEveryStart) {
         const auto [before, what] = starts[n];
         switch (before) {
         case Before::FreshManager:
-            // The manager's process may outlive the session it was started in
-            // for a moment: gone once it has given up the screen.
-            launch::stop(manager);
-            ASSERT_TRUE(awaitCondition([this] { return selectionOwner() == None; }, 30s));
+            ASSERT_TRUE(stopManager()) << "the manager has left the screen";
             ASSERT_NO_FATAL_FAILURE(startManager());
             break;
         case Before::ReplacedManager:
