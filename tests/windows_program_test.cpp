@@ -320,6 +320,18 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
     shows("  pushbutton \"Сначала\" focusable");
     shows("event hide grouping \"Вариант ответа\"");
     shows("after restart \"" + first + "\" \"Далее\"");
+    // Then runs by actions to the totals at the verdicts' edges: each ends in
+    // the verdict its total calls for, named by its first words.
+    const struct {
+        const char* total;
+        const char* verdict;
+    } edges[] = {{"49", "О таких, как вы, говорят"},
+                 {"50", "Вы «средний» взрослый человек."},
+                 {"75", "Вы «средний» взрослый человек."},
+                 {"76", "Вы молоды, каким бы ни был год"}};
+    for (const auto& edge : edges) {
+        shows(std::string("verdict at ") + edge.total + " points \"" + edge.verdict);
+    }
     shows("after exit refused");
 }
 

@@ -5,7 +5,8 @@
 // and what a screen reader would say of it ("heard" lines, step by step);
 // the test on the Linux side checks the print. "failed: ..." lines mark what
 // went wrong on the way. Answers are chosen in turn: item (n - 1) mod 4 for
-// statement n. With --hostile, every method of every object is first called
+// statement n; then runs to the totals at the verdicts' edges print the
+// verdict each ends in. With --hostile, every method of every object is first called
 // with extreme and wrong arguments (msaa_hostile.cpp), and the run follows.
 // windows.h first: the others need its types.
 #include <windows.h>
@@ -363,6 +364,34 @@ int main(int argc, char** argv) {
                 button1.name().c_str());
     settle(300ms);
     printEvents("Сначала");
+
+    // Whole runs to the totals at the verdicts' edges, each printed with the
+    // verdict shown, then Сначала. Item 0 counts 4 points, item 3 one.
+    const struct {
+        const char* total;
+        int most; // the item chosen for statements 1 to 24
+        int last; // and for statement 25
+    } edges[] = {{"49", 2, 3}, {"50", 2, 2}, {"75", 1, 1}, {"76", 1, 0}};
+    for (const auto& edge : edges) {
+        for (int n = 1; n <= 25; ++n) {
+            const Object answer = group.child((n < 25 ? edge.most : edge.last) + 1);
+            answer.press();
+            if (!waitUntil([&] { return (button1.state() & STATE_SYSTEM_UNAVAILABLE) == 0; })) {
+                fail("answer to statement " + std::to_string(n) + " not taken");
+            }
+            const std::string number = label2.name();
+            button1.press();
+            if (!waitUntil([&] { return label2.name() != number; })) {
+                fail("statement " + std::to_string(n) + " stayed");
+            }
+        }
+        std::printf("verdict at %s points \"%s\"\n", edge.total, shown(label1.name()).c_str());
+        button1.press(); // Сначала
+        if (!waitUntil([&] { return (group.state() & STATE_SYSTEM_INVISIBLE) == 0; })) {
+            fail("Сначала did not begin a new run");
+        }
+        printEvents();
+    }
     button2.press();
     if (!waitUntil([] { return !IsWindow(watched); })) {
         fail("Выход did not close the window");
