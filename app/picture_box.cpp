@@ -51,9 +51,10 @@ void PictureBox::send() {
     }
     // Plain pixel repetition keeps the picture's own colours. On the usual
     // screen (true colour, 32-bit pixels) the picture is laid out once at
-    // the window's size in the screen's own format and sent whole; where
-    // that does not serve, it is uploaded in the screen's terms, and failing
-    // that drawn through FLTK a stretched row at a time.
+    // the window's size in the screen's own format and sent whole; on a
+    // colour-mapped one it is uploaded in colours of the window's colour
+    // map; elsewhere (16-bit true colour, say) FLTK draws it, a stretched
+    // row at a time.
     pixmap_ = std::make_unique<Offscreen>(Offscreen{fl_create_offscreen(w(), h())});
     const std::vector<std::uint32_t> screenPixels =
         fullColour ? picture::ScreenLayout().convert(*image, w(), h())

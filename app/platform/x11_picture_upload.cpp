@@ -121,23 +121,6 @@ class ServerImage {
     XImage* image_;
 };
 
-// The picture's pixels, stretched by repetition, through Xlib's general
-// pixel setter: for true-colour layouts other than the usual one.
-void putTrueColour(XImage& image, const RgbImage& source, int width, int height) {
-    const auto red = channelTable(fl_visual->red_mask);
-    const auto green = channelTable(fl_visual->green_mask);
-    const auto blue = channelTable(fl_visual->blue_mask);
-    const RepeatStretcher stretcher(source, width, height);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        stretcher.row(y, 0, width, row.data());
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* rgb = row.data() + static_cast<std::size_t>(x) * 3;
-            XPutPixel(&image, x, y, red[rgb[0]] | green[rgb[1]] | blue[rgb[2]]);
-        }
-    }
-}
-
 // Bits per pixel of the server's images at the screen's depth.
 int bitsPerPixel(int depth) {
     int count = 0;
@@ -157,30 +140,22 @@ int bitsPerPixel(int depth) {
 bool upload(Fl_Offscreen pixmap, const RgbImage& source, int width, int height) {
     const int kind = fl_visual->c_class;
     const bool mapped = fl_visual->depth == 8 && (kind == PseudoColor || kind == GrayScale);
-    if ((!mapped && kind != TrueColor) || width <= 0 || height <= 0 || source.width <= 0) {
+    if (!mapped || width <= 0 || height <= 0 || source.width <= 0) {
         return false;
-    }
-    if (const ScreenLayout layout; layout.direct()) {
-        return send(pixmap, layout.convert(source, width, height), width, height);
     }
     const ServerImage buffer(width, height);
     XImage* const image = buffer.get();
     if (image == nullptr) {
         return false;
     }
-
-    if (mapped) {
-        auto pixels = allocateColours(source);
-        const RepeatStretcher stretcher(source, width, height);
-        std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-        for (int y = 0; y < height; ++y) {
-            stretcher.row(y, 0, width, row.data());
-            for (int x = 0; x < width; ++x) {
-                XPutPixel(image, x, y, pixels[key(row.data() + static_cast<std::size_t>(x) * 3)]);
-            }
+    auto pixels = allocateColours(source);
+    const RepeatStretcher stretcher(source, width, height);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        stretcher.row(y, 0, width, row.data());
+        for (int x = 0; x < width; ++x) {
+            XPutPixel(image, x, y, pixels[key(row.data() + static_cast<std::size_t>(x) * 3)]);
         }
-    } else {
-        putTrueColour(*image, source, width, height);
     }
     // A plain GC of our own: FLTK's carries the clip of whatever it is drawing.
     GC gc = XCreateGC(fl_display, pixmap, 0, nullptr);
