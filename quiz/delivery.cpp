@@ -6,6 +6,16 @@ namespace {
 bool usable(const QuizFlow& flow, bool visible, bool enabled) {
     return !flow.controls().Form1.Closed && visible && enabled;
 }
+
+// A button's click, where the user could make it.
+template <typename Button>
+bool click(QuizFlow& flow, const Button& button, void (QuizFlow::*on)()) {
+    if (!usable(flow, button.Visible, button.Enabled)) {
+        return false;
+    }
+    (flow.*on)();
+    return true;
+}
 } // namespace
 
 bool selectItem(QuizFlow& flow, int item) {
@@ -20,21 +30,11 @@ bool selectItem(QuizFlow& flow, int item) {
 }
 
 bool clickButton1(QuizFlow& flow) {
-    const auto& button = flow.controls().Button1;
-    if (!usable(flow, button.Visible, button.Enabled)) {
-        return false;
-    }
-    flow.Button1Click();
-    return true;
+    return click(flow, flow.controls().Button1, &QuizFlow::Button1Click);
 }
 
 bool clickButton2(QuizFlow& flow) {
-    const auto& button = flow.controls().Button2;
-    if (!usable(flow, button.Visible, button.Enabled)) {
-        return false;
-    }
-    flow.Button2Click();
-    return true;
+    return click(flow, flow.controls().Button2, &QuizFlow::Button2Click);
 }
 
 bool clickFrame(QuizFlow&) {

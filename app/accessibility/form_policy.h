@@ -3,6 +3,7 @@
 #include "app/accessible_form.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,14 @@
 namespace accessibility {
 
 enum class Kind { form, text, group, answer, button };
+inline constexpr std::size_t KindCount = 5;
+
+// A bridge's platform role for each kind of part, listed in Kind's order.
+template <typename Role> using RolesByKind = std::array<Role, KindCount>;
+
+template <typename Role> constexpr Role roleOf(const RolesByKind<Role>& roles, Kind kind) {
+    return roles[static_cast<std::size_t>(kind)];
+}
 
 struct PartTraits {
     Part parent; // the form's own is the form

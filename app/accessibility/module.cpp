@@ -25,21 +25,9 @@ Module* Module::running = nullptr;
 
 namespace {
 
-AtkRole roleOf(Kind kind) {
-    switch (kind) {
-    case Kind::form:
-        return ATK_ROLE_FRAME;
-    case Kind::text:
-        return ATK_ROLE_LABEL;
-    case Kind::group:
-        return ATK_ROLE_PANEL;
-    case Kind::answer:
-        return ATK_ROLE_RADIO_BUTTON;
-    case Kind::button:
-        return ATK_ROLE_PUSH_BUTTON;
-    }
-    return ATK_ROLE_UNKNOWN;
-}
+// In Kind's order: form, text, group, answer, button.
+constexpr accessibility::RolesByKind<AtkRole> Roles{ATK_ROLE_FRAME, ATK_ROLE_LABEL, ATK_ROLE_PANEL,
+                                                    ATK_ROLE_RADIO_BUTTON, ATK_ROLE_PUSH_BUTTON};
 
 } // namespace
 
@@ -52,7 +40,7 @@ Module::Module(accessibility::AccessibleForm& form) : form_(form) {
         Node& n = node(part);
         const accessibility::PartTraits& traits = accessibility::traitsOf(part);
         n.part = part;
-        n.role = roleOf(traits.kind);
+        n.role = accessibility::roleOf(Roles, traits.kind);
         n.parent = part == Part::form ? &application_ : &node(traits.parent);
         for (const Part child : accessibility::childrenOf(part)) {
             n.children.push_back(&node(child));

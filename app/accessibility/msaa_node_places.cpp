@@ -11,21 +11,9 @@ namespace accessibility::msaa {
 
 namespace {
 
-LONG roleOf(Part part) {
-    switch (traitsOf(part).kind) {
-    case Kind::form:
-        return ROLE_SYSTEM_CLIENT;
-    case Kind::text:
-        return ROLE_SYSTEM_STATICTEXT;
-    case Kind::group:
-        return ROLE_SYSTEM_GROUPING;
-    case Kind::button:
-        return ROLE_SYSTEM_PUSHBUTTON;
-    case Kind::answer:
-        return ROLE_SYSTEM_RADIOBUTTON;
-    }
-    return ROLE_SYSTEM_CLIENT;
-}
+// In Kind's order: form, text, group, answer, button.
+constexpr RolesByKind<LONG> Roles{ROLE_SYSTEM_CLIENT, ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_GROUPING,
+                                  ROLE_SYSTEM_RADIOBUTTON, ROLE_SYSTEM_PUSHBUTTON};
 
 bool contains(const ControlState& control, long x, long y) {
     return control.showing && x >= control.x && y >= control.y && x < control.x + control.width &&
@@ -50,7 +38,7 @@ HRESULT Node::number(const VARIANT& child, VARIANT* out, LONG (Node::*of)(const 
 }
 
 LONG Node::role(const FormState&) const {
-    return announces_ ? ROLE_SYSTEM_ALERT : roleOf(part_);
+    return announces_ ? ROLE_SYSTEM_ALERT : roleOf(Roles, traitsOf(part_).kind);
 }
 
 HRESULT Node::get_accRole(VARIANT child, VARIANT* role) {
