@@ -37,7 +37,8 @@ int main() {
         const Fl_RGB_Image icon(&iconPixmap);
         form.icon(&icon);
 
-        // Serves screen readers where the desktop runs an accessibility bus.
+        // Serves screen readers: on the desktop's accessibility bus (Linux),
+        // or when one asks the window (Windows).
         FormAccessibility accessible(form);
         const auto screenReader = platform::startScreenReaderSupport(accessible);
 

@@ -10,9 +10,10 @@
 
 // The background picture. The JPEG's header is read when the box is made,
 // while the picture is being decoded on a thread of its own (started before
-// the window); the first paint takes the result, stretches it to the box
-// and keeps it as a server-side pixmap, so later paints are one copy. A
-// picture that cannot be decoded leaves the form colour showing.
+// the window); just before the window first shows (or at the first paint)
+// the box takes the result, stretches it to its size and keeps it as a
+// server-side pixmap, so paints are one copy. A picture that cannot be
+// decoded leaves the form colour showing.
 class PictureBox : public Fl_Widget {
   public:
     PictureBox(int x, int y, int w, int h, PictureDecoding picture, picture::Colours colours);
@@ -27,7 +28,8 @@ class PictureBox : public Fl_Widget {
 
     // The header's size, or nothing if the data is not a JPEG.
     const std::optional<picture::Size>& header() const { return header_; }
-    // True once a paint has tried to decode, whether or not it worked.
+    // True once the decoded picture has been asked for, whether or not it
+    // decoded.
     bool decodeTried() const { return tried_; }
     bool hasPicture() const { return pixmap_ != nullptr; }
 

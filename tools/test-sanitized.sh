@@ -2,7 +2,10 @@
 # The test suite under the sanitizers, errors fatal:
 #   bash tools/test-sanitized.sh          AddressSanitizer and
 #                                         UndefinedBehaviorSanitizer on
-#                                         everything, window tests included
+#                                         everything, window tests included,
+#                                         but the Orca runs (they check what
+#                                         Orca says; the screen-reader runs
+#                                         by a client of our own stay)
 #   bash tools/test-sanitized.sh threads  ThreadSanitizer on the program, its
 #                                         screen-reader modules and the tests
 #                                         that start its threads (a race ends

@@ -18,8 +18,8 @@ struct ParsedLine {
     std::string error; // non-empty when the line is not understood
 };
 
-// Blank lines and lines starting with '#' give Skip. A line that begins with
-// a UTF-8 byte-order mark is an error that names it.
+// Blank lines and lines whose first word starts with '#' give Skip. A line
+// that begins with a UTF-8 byte-order mark is an error that names it.
 ParsedLine parseLine(std::string_view line);
 
 // The event written back in its canonical form, e.g. "select 2".

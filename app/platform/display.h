@@ -8,7 +8,7 @@ namespace platform {
 
 // Takes the user's locale's text encoding for the windowing system's text
 // calls, as toolkits do. It changes the whole process, so it runs first,
-// before any thread starts (font and picture threads read the locale).
+// before any thread starts (fontconfig, on the font thread, reads it).
 void useTheLocalesTextEncoding();
 
 // Connects to the screen and makes it ready for FLTK; gives what stops the
