@@ -122,6 +122,15 @@ class Program : public ::testing::Test {
         waitForPaint(&before);
     }
 
+    // Keys that the window reads in order, and the repaint the last causes.
+    void type(const std::vector<unsigned long>& keysyms) {
+        const auto before = xscreen::captureWindow(display, window).rgb;
+        for (const unsigned long keysym : keysyms) {
+            xscreen::pressKey(display, keysym);
+        }
+        waitForPaint(&before);
+    }
+
     std::vector<long> cardinals(const char* property) {
         return xscreen::longProperty(display, window, property);
     }
@@ -178,25 +187,41 @@ TEST_F(Program, ExitButtonEndsTheProgramWithStatusZero) {
     EXPECT_EQ(waitForExit(), 0);
 }
 
-// Whole runs by clicks, each to its verdict and again from Сначала, with
-// the answers that put the total at the edges between the verdicts: the
-// verdict's text (above the buttons) is the same within a verdict's range
-// and changes at its edges. (Item 0 is "полностью согласен (на)", item 3
-// "категорически не согласен (на)".)
+// Whole runs, each to its verdict and again from Сначала, with the answers
+// that put the total at the edges between the verdicts: the verdict's text
+// (above the buttons) is the same within a verdict's range and changes at
+// its edges. The last run is taken by keys alone. (Item 0 is "полностью
+// согласен (на)", 4 points, item 3 "категорически не согласен (на)", 1.)
 TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
     const struct {
         const char* total;
-        int most;
-        int last;
-    } runs[] = {{"49", 2, 3}, {"50", 2, 2}, {"75", 1, 1}, {"76", 1, 0}};
+        int most; // the item chosen for statements 1 to 24
+        int last; // and for statement 25
+        bool byKeys;
+    } runs[] = {{"49", 2, 3, false}, {"50", 2, 2, false}, {"75", 1, 1, false}, {"76", 1, 0, true}};
     std::vector<xscreen::Shot> verdicts;
     EXPECT_EQ(redPixels(), 0) << "no question number on the intro";
     clickClient(ButtonX, StartY); // Старт
     for (const auto& run : runs) {
         for (int n = 1; n <= 25; ++n) {
             ASSERT_GT(redPixels(), 20) << "the question number shows, statement " << n;
-            clickClient(36, answerY(n < 25 ? run.most : run.last));
-            clickClient(ButtonX, StartY);
+            const int item = n < 25 ? run.most : run.last;
+            if (run.byKeys) {
+                // Tab to the answers (the first takes the focus), the arrow
+                // down to the item or Space on the first, Tab to Далее (then
+                // Результат) and Enter: read in order, one repaint to wait for.
+                XSetInputFocus(display, window, RevertToParent, CurrentTime);
+                std::vector<unsigned long> keys = {XK_Tab};
+                keys.insert(keys.end(), static_cast<std::size_t>(item), XK_Down);
+                if (item == 0) {
+                    keys.push_back(XK_space);
+                }
+                keys.insert(keys.end(), {XK_Tab, XK_Return});
+                type(keys);
+            } else {
+                clickClient(36, answerY(item));
+                clickClient(ButtonX, StartY);
+            }
         }
         EXPECT_EQ(redPixels(), 0) << "the verdict hides the question number";
         verdicts.push_back(xscreen::capture(display, window, 0, 0, 333, 150));
@@ -204,10 +229,10 @@ TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
         clickClient(ButtonX, StartY); // Сначала
         EXPECT_GT(redPixels(), 20) << "a new run begins";
     }
-    EXPECT_NE(verdicts[0].rgb, verdicts[1].rgb) << "49 and 50 points: another verdict";
-    EXPECT_EQ(verdicts[1].rgb, verdicts[2].rgb) << "50 and 75 points: the same verdict";
-    EXPECT_NE(verdicts[2].rgb, verdicts[3].rgb) << "75 and 76 points: another verdict";
-    EXPECT_NE(verdicts[0].rgb, verdicts[3].rgb) << "49 and 76 points: another verdict";
+    EXPECT_TRUE(verdicts[0].rgb != verdicts[1].rgb) << "49 and 50 points: another verdict";
+    EXPECT_TRUE(verdicts[1].rgb == verdicts[2].rgb) << "50 and 75 points: the same verdict";
+    EXPECT_TRUE(verdicts[2].rgb != verdicts[3].rgb) << "75 and 76 points: another verdict";
+    EXPECT_TRUE(verdicts[0].rgb != verdicts[3].rgb) << "49 and 76 points: another verdict";
     clickClient(ButtonX, ExitY, true);
     EXPECT_EQ(waitForExit(), 0);
 }

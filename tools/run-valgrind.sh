@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs the real program under valgrind through whole scripted runs (four
-# runs of 25 answers to the verdicts at their edges, each restarted, then
-# Выход) on a private X server. Any invalid access, use of uninitialised
-# memory or definite leak fails the run; the suppressions cover only caches
-# that FLTK and fontconfig keep on purpose, and the pad bytes Xlib leaves
-# unset in its requests.
+# runs of 25 answers to the verdicts at their edges, the last by keys, each
+# restarted, then Выход) on a private X server. Any invalid access, use of
+# uninitialised memory or definite leak fails the run; the suppressions
+# cover only caches that FLTK and fontconfig keep on purpose, and the pad
+# bytes Xlib leaves unset in its requests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh --tests
