@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -77,16 +78,18 @@ class Program : public ::testing::Test {
     }
 
     // Waits until the window's pixels have stopped changing for a while.
-    // With `before`, first waits for the window to differ from it, so that a
-    // slow program is not mistaken for a quiet one.
-    void waitForPaint(const std::vector<unsigned char>* before = nullptr) {
+    // With `before`, first waits for the window (or the part `changed`
+    // shows) to differ from it, so that a slow program is not mistaken for a
+    // quiet one.
+    void waitForPaint(const std::vector<unsigned char>* before = nullptr,
+                      const std::function<paint::Pixels()>& changed = {}) {
         using std::chrono::milliseconds;
         using std::chrono::seconds;
         paint::waitForPaint([this] { return xscreen::captureWindow(display, window).rgb; },
                             {.quiet = milliseconds(slow ? 1500 : 150),
                              .changeBy = seconds(slow ? 60 : 5),
                              .settleBy = seconds(slow ? 60 : 10)},
-                            before);
+                            before, changed);
     }
 
     void TearDown() override {
@@ -122,13 +125,17 @@ class Program : public ::testing::Test {
         waitForPaint(&before);
     }
 
-    // Keys that the window reads in order, and the repaint the last causes.
-    void type(const std::vector<unsigned long>& keysyms) {
-        const auto before = xscreen::captureWindow(display, window).rgb;
+    // Keys that end in the next statement or the verdict, read in order:
+    // waits until the question number has changed or gone (the last key's
+    // doing, whatever the keys before it repainted), then for the window to
+    // settle.
+    void typeOnToTheNext(const std::vector<unsigned long>& keysyms) {
+        const auto number = [this] { return xscreen::capture(display, window, 0, 0, 120, 24).rgb; };
+        const auto before = number();
         for (const unsigned long keysym : keysyms) {
             xscreen::pressKey(display, keysym);
         }
-        waitForPaint(&before);
+        waitForPaint(&before, number);
     }
 
     std::vector<long> cardinals(const char* property) {
@@ -209,7 +216,7 @@ TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
             if (run.byKeys) {
                 // Tab to the answers (the first takes the focus), the arrow
                 // down to the item or Space on the first, Tab to Далее (then
-                // Результат) and Enter: read in order, one repaint to wait for.
+                // Результат) and Enter.
                 XSetInputFocus(display, window, RevertToParent, CurrentTime);
                 std::vector<unsigned long> keys = {XK_Tab};
                 keys.insert(keys.end(), static_cast<std::size_t>(item), XK_Down);
@@ -217,7 +224,7 @@ TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
                     keys.push_back(XK_space);
                 }
                 keys.insert(keys.end(), {XK_Tab, XK_Return});
-                type(keys);
+                typeOnToTheNext(keys);
             } else {
                 clickClient(36, answerY(item));
                 clickClient(ButtonX, StartY);
