@@ -69,6 +69,10 @@ inside() {
     echo "orca run: $what: Orca did not say '$pattern'; it said:" >&2
     said >&2
     events >&2
+    if ! kill -0 "$orca_pid" 2>/dev/null; then
+      echo "orca run: Orca is no longer running; it printed:" >&2
+      cat "$HOME/orca.out" >&2
+    fi
     exit 1
   }
   # What Orca took from the program since the step began, and what it set
@@ -136,9 +140,17 @@ inside() {
     echoes[$name]=$heard
   }
 
+  # Orca refuses to start while any process of the user's is named orca,
+  # even one that has ended and is not yet reaped; this run's Orca is
+  # waited for here, on every way out, so the next run finds none of it.
+  if others=$(pgrep -u "$(id -u)" -x orca); then
+    echo "orca run: another Orca of this user is running (pid $others); this run's would refuse to start" >&2
+    exit 1
+  fi
+  trap 'finish' EXIT
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   for _ in $(seq 100); do xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix && break; sleep 0.05; done
-  /usr/bin/python3 "$here/orca_flushed_log.py" --debug-file="$log" >/dev/null 2>&1 &
+  /usr/bin/python3 "$here/orca_flushed_log.py" --debug-file="$log" >"$HOME/orca.out" 2>&1 &
   orca_pid=$!
   hear "Orca" "Screen reader on" 300
   "$program" &
@@ -218,8 +230,19 @@ inside() {
     exit 1
   fi
   wait "$program_pid" || { echo "orca run: the program ended with status $?" >&2; exit 1; }
-  kill "$orca_pid" 2>/dev/null || true
 }
-export -f inside
+# Ends what the run started inside the bus and reaps it: Orca, asked to go
+# and, should it not within ten seconds, killed; the program, where a step
+# failed before Выход.
+finish() {
+  local pid
+  for pid in ${program_pid:-} ${orca_pid:-}; do
+    kill "$pid" 2>/dev/null || continue
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+}
+export -f inside finish
 export program here busy
 dbus-run-session -- bash -c inside 2> >(grep -v "fd limit\|dbus-daemon\|SpiRegistry" >&2)
