@@ -229,7 +229,13 @@ inside() {
     echo "orca run: Выход did not end the program" >&2
     exit 1
   fi
-  wait "$program_pid" || { echo "orca run: the program ended with status $?" >&2; exit 1; }
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid= # reaped: its number may soon be another process's
+  if [ "$status" != 0 ]; then
+    echo "orca run: the program ended with status $status" >&2
+    exit 1
+  fi
 }
 # Ends what the run started inside the bus and reaps it: Orca, asked to go
 # and, should it not within ten seconds, killed; the program, where a step
