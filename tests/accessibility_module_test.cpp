@@ -188,7 +188,7 @@ TEST_F(AccessibilityModule, TreeRolesStatesAndTextsOfTheIntro) {
     } expected[] = {
         {0, ATK_ROLE_LABEL, "Чтобы узнать свой психологический возраст,\nчестно ответьте."},
         {1, ATK_ROLE_LABEL, "Ворос №3"},
-        {2, ATK_ROLE_PANEL, "Вариант ответа"},
+        {2, ATK_ROLE_FILLER, "Вариант ответа"},
         {3, ATK_ROLE_PUSH_BUTTON, "Старт"},
         {4, ATK_ROLE_PUSH_BUTTON, "Выход"}};
     for (const auto& e : expected) {
@@ -217,6 +217,12 @@ TEST_F(AccessibilityModule, TreeRolesStatesAndTextsOfTheIntro) {
             atk_relation_set_get_relation_by_type(relations, ATK_RELATION_MEMBER_OF);
         ASSERT_NE(members, nullptr);
         EXPECT_EQ(atk_relation_get_target(members)->len, 4u) << "one of four";
+        // Labelled by the group alone: its name is read on entering it.
+        AtkRelation* label =
+            atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABELLED_BY);
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(atk_relation_get_target(label)->len, 1u);
+        EXPECT_EQ(g_ptr_array_index(atk_relation_get_target(label), 0), group());
         g_object_unref(relations);
     }
 
@@ -234,7 +240,7 @@ TEST_F(AccessibilityModule, AnAdvanceIsToldPartsFirstThenDescriptionsThenTheFocu
     showStatementOne();
     turnTheLoop();
     EXPECT_EQ(descriptionOf(frame), "Ворос №1. У меня хорошее чувство юмора.");
-    EXPECT_EQ(descriptionOf(answers[1]), "Ворос №1. У меня хорошее чувство юмора.");
+    EXPECT_EQ(descriptionOf(answers[1]), "") << "an arrow among the answers reads the answer alone";
     EXPECT_EQ(descriptionOf(button1()), "") << "a statement's buttons carry no message";
     EXPECT_EQ(nameOf(button1()), "Далее");
 
@@ -254,10 +260,10 @@ TEST_F(AccessibilityModule, AnAdvanceIsToldPartsFirstThenDescriptionsThenTheFocu
 }
 
 // A screen reader chose an answer and pressed Далее by its actions: the
-// focus stays on the answer, and the news is told once, as the change of
-// its description, which screen readers read on the focus; the focus is not
-// told again (Orca 43 would read the statement twice).
-TEST_F(AccessibilityModule, FocusKeptThroughAnAdvanceHearsTheNewsInItsDescription) {
+// focus stays on the answer, which is told nothing (the news is the
+// window's announcement, once the bridge is there to tell it); the focus is
+// not told again (Orca 43 would read the answer again).
+TEST_F(AccessibilityModule, FocusKeptThroughAnAdvanceTellsTheAnswerNothing) {
     showStatementOne();
     form.state_.window.focused = false;
     form.state_.answers[1].focused = true;
@@ -268,10 +274,12 @@ TEST_F(AccessibilityModule, FocusKeptThroughAnAdvanceHearsTheNewsInItsDescriptio
     form.state_.label2.text = "Ворос №2";
     form.state_.answers[1].checked = false;
     turnTheLoop();
-    EXPECT_GE(at("answer2 description"), 0) << ::testing::PrintToString(heard);
+    EXPECT_GE(at("label1 text"), 0) << ::testing::PrintToString(heard);
+    EXPECT_GE(at("frame description"), 0) << ::testing::PrintToString(heard);
+    EXPECT_EQ(at("answer2 description"), -1) << ::testing::PrintToString(heard);
     EXPECT_EQ(at("answer2 focused off"), -1) << ::testing::PrintToString(heard);
     EXPECT_EQ(at("answer2 focused on"), -1);
-    EXPECT_EQ(descriptionOf(answers[1]), "Ворос №2. Я хорошо чувствую людей.");
+    EXPECT_EQ(descriptionOf(answers[1]), "");
 
     // Nothing changed: nothing is said.
     heard.clear();

@@ -58,28 +58,26 @@ FormState chosen(FormState s, int item) {
 }
 
 // What a part says beside its name, on each screen: the arrival text on the
-// form and on each answer, nothing on a button.
+// form, nothing on a button or an answer (an arrow among the answers reads
+// the answer alone).
 TEST(FormPolicy, WhatEachPartSaysOnEachScreen) {
     const std::string first = "Ворос №1. У меня хорошее чувство юмора.";
     const struct {
         const char* screen;
         FormState state;
         std::string form;
-        std::string answer;
     } screens[] = {
-        {"intro", intro(), Intro, ""},
-        {"statement", statement(1), first, first},
-        {"verdict", verdict(), Verdict, ""},
+        {"intro", intro(), Intro},
+        {"statement", statement(1), first},
+        {"statement, the focus on an answer", statement(1, Part::answer2), first},
+        {"verdict", verdict(), Verdict},
     };
     for (const auto& s : screens) {
         SCOPED_TRACE(s.screen);
         EXPECT_EQ(accessibility::descriptionOf(s.state, Part::form), s.form);
         EXPECT_EQ(accessibility::arrivalText(s.state), s.form);
-        for (const Part part : {Part::answer1, Part::answer4}) {
-            EXPECT_EQ(accessibility::descriptionOf(s.state, part), s.answer);
-        }
-        for (const Part part :
-             {Part::label1, Part::label2, Part::group, Part::button1, Part::button2}) {
+        for (const Part part : {Part::label1, Part::label2, Part::group, Part::answer1,
+                                Part::answer2, Part::answer4, Part::button1, Part::button2}) {
             EXPECT_EQ(accessibility::descriptionOf(s.state, part), "")
                 << "part " << static_cast<int>(part);
         }
@@ -123,8 +121,8 @@ TEST(FormPolicy, StatesOfParts) {
 // Each step a user takes: whose focus is told (and whether it is told
 // again, having had it already), and what the window announces. Every
 // arrival's text is heard once: with the focus moved to the form, with the
-// form; with the focus kept on the form or an answer, in its description's
-// change; with it on a button, by the announcement alone.
+// form; with the focus kept on the form, in its description's change; with
+// it on a button or kept on an answer, by the announcement.
 TEST(FormPolicy, WhatIsToldForEachStep) {
     const struct {
         const char* step;
@@ -149,7 +147,9 @@ TEST(FormPolicy, WhatIsToldForEachStep) {
          {}, {}, false, {}},
         {"Далее by a screen reader's action, the focus on an answer",
          chosen(statement(1, Part::answer2), 1), statement(2, Part::answer2),
-         {}, {}, false, {}},
+         {}, {}, false, "Ворос №2. Я хорошо чувствую людей."},
+        {"an arrow to the next answer", chosen(statement(4, Part::answer1), 0),
+         chosen(statement(4, Part::answer2), 1), Part::answer1, Part::answer2, false, {}},
         {"Результат", chosen(statement(25, Part::button1), 0), verdict(),
          Part::button1, Part::form, false, {}},
         {"Tab from the verdict to Сначала", verdict(), verdict(Part::button1),
@@ -190,8 +190,8 @@ TEST(FormPolicy, TheNewsIsNotToldOnThePartTheFocusLeaves) {
     EXPECT_EQ(changes.focusLeft, Part::answer1);
     EXPECT_EQ(changes.focusTold, Part::form);
     EXPECT_FALSE(changes[Part::answer1].description) << "the answer the focus leaves";
-    EXPECT_TRUE(changes[Part::answer2].description) << "an answer without the focus";
     EXPECT_TRUE(changes[Part::form].description) << "read with the focus that comes";
+    EXPECT_FALSE(changes.announcement) << "the form's description carries it";
 }
 
 // What changed, part by part, for Старт: a bridge tells these before the
@@ -205,7 +205,7 @@ TEST(FormPolicy, PartChangesOfAnAdvance) {
     EXPECT_TRUE(changes[Part::button1].text);
     EXPECT_TRUE(changes[Part::button1].enabled);
     EXPECT_TRUE(changes[Part::form].description);
-    EXPECT_TRUE(changes[Part::answer1].description);
+    EXPECT_FALSE(changes[Part::answer1].description) << "an answer says nothing beside its name";
     EXPECT_FALSE(changes[Part::button1].description) << "a button says nothing beside its name";
     EXPECT_FALSE(changes[Part::button2].text);
 
@@ -216,7 +216,7 @@ TEST(FormPolicy, PartChangesOfAnAdvance) {
 
     const auto next = accessibility::changesBetween(chosen(statement(1), 0), statement(2));
     EXPECT_TRUE(next[Part::form].description) << "the news for a focus kept on the form";
-    EXPECT_TRUE(next[Part::answer2].description) << "and for one kept on an answer";
+    EXPECT_FALSE(next[Part::answer2].description) << "an answer's says nothing of it";
 }
 
 } // namespace

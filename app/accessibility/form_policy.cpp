@@ -80,8 +80,6 @@ std::string descriptionOf(const FormState& state, Part part) {
     switch (traitsOf(part).kind) {
     case Kind::form:
         return arrivalText(state);
-    case Kind::answer:
-        return state.group.showing ? arrivalText(state) : std::string();
     default:
         return {};
     }

@@ -67,18 +67,20 @@ std::optional<Part> focusOf(const FormState& state);
 // number while one shows, else the text on screen (the intro, the verdict).
 std::string arrivalText(const FormState& state);
 
-// What a screen reader reads with a part beside its name: for the form and
-// each answer, the arrival text (an answer's is the statement it answers,
-// with its number). Empty for the rest: a button is read by its name and
-// role alone, on every Tab.
+// What a screen reader reads with a part beside its name: for the form, the
+// arrival text. Empty for the rest: a button is read by its name and role
+// alone, on every Tab, and an answer by its name, state and place, so that
+// moving among the answers does not read the statement again (it is read
+// with the form, and stays on screen in the labels for a review).
 std::string descriptionOf(const FormState& state, Part part);
 
 // What the window says on its own as the user arrives (it becomes active)
 // or its arrival text changes: the arrival text, unless the focus carries
-// it in its description (the form, an answer), which screen readers read
-// with the focus and again when it changes. A button's carries nothing, so
-// with the focus on a button (Старт as the window opens) the text is
-// announced. Nothing while another window is active.
+// it in its description (the form), which screen readers read with the
+// focus and again when it changes. A button's and an answer's carry
+// nothing, so with the focus on a button (Старт as the window opens), or
+// kept on an answer through a screen reader's own click of Далее, the text
+// is announced. Nothing while another window is active.
 std::optional<std::string> announcementOf(const FormState& state);
 
 // A part's action, as a click on it does: an answer is chosen, a button
@@ -103,10 +105,11 @@ struct Changes {
     // The part whose focus flag went: told first, as having lost it.
     std::optional<Part> focusLeft;
     // The part told as having the focus: it took it, or the window became
-    // active with it. A focus kept through an advance (on the form, or on
-    // an answer a screen reader chose) is not told again: the news is in
-    // its description's change, which screen readers read on the focus. A
-    // part the focus leaves is told no change of its description.
+    // active with it. A focus kept through an advance is not told again:
+    // on the form the news is in its description's change, which screen
+    // readers read on the focus; on an answer a screen reader chose, in the
+    // announcement. A part the focus leaves is told no change of its
+    // description.
     std::optional<Part> focusTold;
     // The told part had the focus flag already (the window became active):
     // a bridge that tells the focus as a state turns it off and on again.

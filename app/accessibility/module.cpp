@@ -25,8 +25,12 @@ Module* Module::running = nullptr;
 
 namespace {
 
-// In Kind's order: form, text, group, answer, button.
-constexpr accessibility::RolesByKind<AtkRole> Roles{ATK_ROLE_FRAME, ATK_ROLE_LABEL, ATK_ROLE_PANEL,
+// In Kind's order: form, text, group, answer, button. The group is a
+// filler, which screen readers take as layout and never read as an
+// ancestor; its name reaches them once, as the answers' label (below).
+// Orca 48 reads a named panel as an ancestor and again as the radio
+// buttons' group, so a panel would be heard twice.
+constexpr accessibility::RolesByKind<AtkRole> Roles{ATK_ROLE_FRAME, ATK_ROLE_LABEL, ATK_ROLE_FILLER,
                                                     ATK_ROLE_RADIO_BUTTON, ATK_ROLE_PUSH_BUTTON};
 
 } // namespace
@@ -58,13 +62,18 @@ Module::Module(accessibility::AccessibleForm& form) : form_(form) {
         atk_object_set_parent(n.object, n.parent->object);
     }
     // Each answer is a member of the group of four, as a toolkit's radio
-    // buttons are: a screen reader says its place ("2 of 4") from this.
+    // buttons are: a screen reader says its place ("2 of 4") from this. It
+    // is labelled by the group, whose name a screen reader says as it
+    // enters the group (Orca 43 and 48 read a radio button's group so) and
+    // not again on moving within it.
     const auto answers = accessibility::childrenOf(Part::group);
     for (const Part answer : answers) {
         for (const Part member : answers) {
             atk_object_add_relationship(node(answer).object, ATK_RELATION_MEMBER_OF,
                                         node(member).object);
         }
+        atk_object_add_relationship(node(answer).object, ATK_RELATION_LABELLED_BY,
+                                    node(Part::group).object);
     }
 }
 
@@ -104,9 +113,18 @@ void Module::bridge() {
     bridged_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
     if (bridged_) {
         guardTheBridge(atspi_get_a11y_bus()); // the bridge's own connection
-        // The bridge registers the application after it starts: the
-        // window is announced once that has had time (module.h).
-        Fl::add_timeout(AnnounceDelay, announceLater, this);
+    }
+}
+
+// The bridge registers the application with the registry, then asks who
+// listens, and listens to ATK's events itself once someone does (at once, or
+// when the first listener registers later): only then is what the window
+// says heard. The whole of its listening is set up inside one answer of the
+// registry's, so the loop's next turn finds it done.
+void Module::bridgeListens() {
+    if (!windowAnnounced_ && !announcing_) {
+        announcing_ = true;
+        Fl::add_timeout(0.0, announceLater, this);
     }
 }
 

@@ -35,6 +35,9 @@ class Module {
     // empty for the session bus to give.
     void start(const std::string& busAddress);
     KeyForwarding& keys() { return keys_; }
+    // The bridge has added a listener to ATK's events: it now hears what is
+    // emitted, and the window is announced on the loop's next turn.
+    void bridgeListens();
 
   private:
     static void everyTurn(void* self);
@@ -42,21 +45,15 @@ class Module {
     static void announceLater(void* self) { static_cast<Module*>(self)->announceWindow(); }
     static void releaseFocus(void* self) { static_cast<Module*>(self)->focusHeld_ = false; }
     static constexpr double BusPatience = 5.0; // seconds
-    // Two waits on other processes, which tell the program nothing when they
-    // are ready; both are run under load by the tests (Orca 43 and 48 with
-    // two processors kept busy: each text still heard once):
-    // - FocusLag: Orca 48 echoes a key it reads from the X server itself;
-    //   a focus told before the echo is taken silently. No word of the echo
-    //   reaches the program (the key's release is the keyboard's, not
-    //   Orca's, and comes at once from a program that types). A focus moved
-    //   from the form by keys is told FocusLag after the last of them.
-    // - AnnounceDelay: the bridge registers the application with the
-    //   registry after it starts, in an exchange whose answers it takes
-    //   inside itself, with no signal the module could wait on; the window
-    //   is announced once that has had time, so that a screen reader knows
-    //   the application its events come from.
-    static constexpr double FocusLag = 0.25;     // seconds
-    static constexpr double AnnounceDelay = 0.5; // seconds
+    // A wait on another process, which tells the program nothing when it is
+    // ready; run under load by the tests (Orca 43 and 48 with two processors
+    // kept busy: each text still heard once). Orca 48 echoes a key it reads
+    // from the X server itself; a focus told before the echo is taken
+    // silently. No word of the echo reaches the program (the key's release
+    // is the keyboard's, not Orca's, and comes at once from a program that
+    // types). A focus moved from the form by keys is told FocusLag after the
+    // last of them.
+    static constexpr double FocusLag = 0.25; // seconds
 
     Node& node(accessibility::Part part) { return parts_[static_cast<std::size_t>(part)]; }
     void bridge();
@@ -79,6 +76,7 @@ class Module {
     bool dispatching_ = false;
     bool bridged_ = false;
     bool windowAnnounced_ = false; // announceWindow has run: announcements are told
+    bool announcing_ = false;      // announceWindow is due on the next turn
     bool keyPressed_ = false;      // since the last update
     bool focusHeld_ = false;       // on the form, for FocusLag after a key moved it
 };

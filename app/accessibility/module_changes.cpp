@@ -106,8 +106,8 @@ void Module::tell(const FormState& now) {
         }
         atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
     }
-    // Until the bridge has had time to hear who listens, announceWindow
-    // says what the window announces, once.
+    // Until the bridge listens, nothing would be heard: announceWindow
+    // says what the window announces then, once.
     if (changes.announcement && windowAnnounced_) {
         announce(*changes.announcement);
     }

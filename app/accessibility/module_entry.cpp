@@ -1,5 +1,6 @@
 // The module's entry points, looked up by name by the program, and ATK's
-// utility class, which asks for the tree's root and feeds key listeners.
+// utility class, which asks for the tree's root, feeds key listeners and
+// tells the module when the bridge begins to listen to ATK's events.
 #include "app/accessibility/module.h"
 
 #include <memory>
@@ -11,6 +12,20 @@ void installUtility() {
     auto* utility = ATK_UTIL_CLASS(g_type_class_ref(ATK_TYPE_UTIL));
     utility->get_root = []() -> AtkObject* {
         return Module::running != nullptr ? Module::running->root() : nullptr;
+    };
+    // The bridge listens to ATK's events only once it has heard from the
+    // registry that someone listens on the bus, and drops what is emitted
+    // before: the window is announced once it listens. ATK's own way of
+    // adding a listener is taken at the first start; later starts find
+    // this one in its place.
+    static const auto atkAddListener = utility->add_global_event_listener;
+    utility->add_global_event_listener = [](GSignalEmissionHook listener,
+                                            const gchar* event) -> guint {
+        const guint id = atkAddListener != nullptr ? atkAddListener(listener, event) : 0;
+        if (Module::running != nullptr) {
+            Module::running->bridgeListens();
+        }
+        return id;
     };
     utility->get_toolkit_name = []() -> const gchar* { return "FLTK"; };
     utility->get_toolkit_version = []() -> const gchar* { return "1.3"; };

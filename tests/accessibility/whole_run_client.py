@@ -92,7 +92,7 @@ wait_for("the frame active", lambda: "active" in states(frame))
 expect(frame.getRoleName() == "frame" and frame.name == "Лорвента", "the frame")
 # Roles by value: AT-SPI 2.56 names the push button's role "button".
 roles = [child.getRole() for child in frame]
-expect(roles == [pyatspi.ROLE_LABEL, pyatspi.ROLE_LABEL, pyatspi.ROLE_PANEL,
+expect(roles == [pyatspi.ROLE_LABEL, pyatspi.ROLE_LABEL, pyatspi.ROLE_FILLER,
                  pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON],
        "the frame's children: %s" % [child.getRoleName() for child in frame])
 label1, label2, group, button1, button2 = list(frame)
@@ -155,16 +155,20 @@ wait_for("Далее, disabled", lambda: button1.name == "Далее" and
          "enabled" not in states(button1) and "sensitive" not in states(button1))
 expect(all("showing" in states(a) and "checked" not in states(a) for a in answers),
        "four unchecked answers show")
-wait_for("an answer's description: the statement with its number",
-         lambda: answers[0].description == "Ворос №1. " + label1.name)
-for answer in answers:
-    groups = [r for r in answer.getRelationSet()
-              if r.getRelationType() == pyatspi.RELATION_MEMBER_OF]
-    members = [groups[0].getTarget(i) for i in range(groups[0].getNTargets())] if groups else []
-    expect([m.name for m in members] == [a.name for a in answers],
-           "%s is one of the four answers" % answer.name)
 wait_for("the window's description: the statement with its number",
          lambda: frame.description == "Ворос №1. " + label1.name)
+# An answer is read by its name, state and place alone; the group's name
+# comes from its label, once on entering the group.
+expect(all(a.description == "" for a in answers),
+       "the answers carry no statement: %r" % [a.description for a in answers])
+for answer in answers:
+    def targets(kind):
+        found = [r for r in answer.getRelationSet() if r.getRelationType() == kind]
+        return [found[0].getTarget(i) for i in range(found[0].getNTargets())] if found else []
+    expect([m.name for m in targets(pyatspi.RELATION_MEMBER_OF)] == [a.name for a in answers],
+           "%s is one of the four answers" % answer.name)
+    expect([m.name for m in targets(pyatspi.RELATION_LABELLED_BY)] == [group.name],
+           "%s is labelled by the group" % answer.name)
 
 # A click on the disabled button does nothing: the program takes requests in
 # order, so once an answer clicked after it is checked, the click was handled.
