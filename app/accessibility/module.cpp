@@ -112,7 +112,9 @@ void Module::start(const std::string& busAddress) {
 void Module::bridge() {
     bridged_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
     if (bridged_) {
-        guardTheBridge(atspi_get_a11y_bus()); // the bridge's own connection
+        DBusConnection* bus = atspi_get_a11y_bus(); // the bridge's own connection
+        guardTheBridge(bus);
+        echo_.watch(bus);
     }
 }
 
@@ -168,20 +170,20 @@ int Module::dispatchEvent(int event, Fl_Window* window) {
     return Fl::handle_(event, window);
 }
 
-// When a key takes the focus from the form to a control, Orca 48 (which
-// reads keys from the X server itself, beside the program) looks for the
-// focused control as it echoes the key; finding it already there, it takes
-// it silently and says nothing of it when its focus event comes. The move
-// is told a moment after the last key, once that has been echoed: keys
-// typed on while it is held (Tab, Space, Tab to Далее) each put it off, or
-// Orca, echoing a later one late on a busy machine, finds the focus there.
+// When a key takes the focus from the form to a control, a screen reader
+// that echoes the key with its focus on the window looks for the window's
+// focused object, takes what it finds silently, and says nothing of it when
+// its focus event comes. The move is told once the screen reader has had
+// the last key: keys typed on while it is held (Tab, Space, Tab to Далее)
+// each put it off, or a screen reader echoing a later one late, on a busy
+// machine, would find the focus there.
 void Module::holdFocusOnTheForm(FormState& now) {
-    if (!focusHeld_ && keyPressed_ && last_ && last_->window.focused && !now.window.focused) {
+    const bool leaves = last_ && last_->window.focused && !now.window.focused;
+    if (keyPressed_ && (focusHeld_ || leaves)) {
         focusHeld_ = true;
-        Fl::add_timeout(FocusLag, releaseFocus, this);
-    } else if (focusHeld_ && keyPressed_) {
         Fl::remove_timeout(releaseFocus, this);
         Fl::add_timeout(FocusLag, releaseFocus, this);
+        echo_.await();
     }
     keyPressed_ = false;
     if (focusHeld_) {

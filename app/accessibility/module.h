@@ -8,6 +8,7 @@
 #include "app/accessibility/action_queue.h"
 #include "app/accessibility/bus_probe.h"
 #include "app/accessibility/glib_pump.h"
+#include "app/accessibility/key_echo_watch.h"
 #include "app/accessibility/key_forwarding.h"
 #include "app/accessible_form.h"
 
@@ -45,14 +46,11 @@ class Module {
     static void announceLater(void* self) { static_cast<Module*>(self)->announceWindow(); }
     static void releaseFocus(void* self) { static_cast<Module*>(self)->focusHeld_ = false; }
     static constexpr double BusPatience = 5.0; // seconds
-    // A wait on another process, which tells the program nothing when it is
-    // ready; run under load by the tests (Orca 43 and 48 with two processors
-    // kept busy: each text still heard once). Orca 48 echoes a key it reads
-    // from the X server itself; a focus told before the echo is taken
-    // silently. No word of the echo reaches the program (the key's release
-    // is the keyboard's, not Orca's, and comes at once from a program that
-    // types). A focus moved from the form by keys is told FocusLag after the
-    // last of them.
+    // A focus moved from the form by keys is held there until the screen
+    // reader has had the last key (key_echo_watch.h): told before, it is
+    // taken silently. FocusLag bounds the hold for a screen reader that
+    // gives no sign of having had it (one that reads keys beside the
+    // program with its key echo off); no other process tells the program.
     static constexpr double FocusLag = 0.25; // seconds
 
     Node& node(accessibility::Part part) { return parts_[static_cast<std::size_t>(part)]; }
@@ -72,13 +70,19 @@ class Module {
     accessibility::ActionQueue actions_;
     KeyForwarding keys_;
     BusProbe probe_{[this] { bridge(); }};
+    // Told from the bus's dispatch, once the bridge has answered what the
+    // screen reader asked: the focus is told on the loop's next turn.
+    KeyEchoWatch echo_{[this] {
+        Fl::remove_timeout(releaseFocus, this);
+        Fl::add_timeout(0.0, releaseFocus, this);
+    }};
     Fl_Event_Dispatch previousDispatch_ = nullptr;
     bool dispatching_ = false;
     bool bridged_ = false;
     bool windowAnnounced_ = false; // announceWindow has run: announcements are told
     bool announcing_ = false;      // announceWindow is due on the next turn
     bool keyPressed_ = false;      // since the last update
-    bool focusHeld_ = false;       // on the form, for FocusLag after a key moved it
+    bool focusHeld_ = false;       // on the form, until the screen reader has had the key
 };
 
 } // namespace a11y
