@@ -268,13 +268,9 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
         const std::string& text;
         int times;
     } heard[] = {
-        {"arrival", intro, 1},
-        {"Старт", first, 1},
-        {"Далее", second, 1},
-        {"Результат", verdict, 1},
-        {"focus to Сначала", verdict, 0},
-        {"focus to Выход", verdict, 0},
-        {"Сначала", first, 1},
+        {"arrival", intro, 1},          {"Старт", first, 1},       {"arrow", first, 0},
+        {"Далее", second, 1},           {"Результат", verdict, 1}, {"focus to Сначала", verdict, 0},
+        {"focus to Выход", verdict, 0}, {"Сначала", first, 1},
     };
     for (const auto& h : heard) {
         const std::string said = heardIn(print, h.step);
@@ -284,6 +280,9 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
     }
     EXPECT_NE(heardIn(print, "focus to Сначала").find("Сначала"), std::string::npos);
     EXPECT_NE(heardIn(print, "focus to Выход").find("Выход"), std::string::npos);
+    // An arrow reads the answer it comes to, and nothing of the statement.
+    EXPECT_NE(heardIn(print, "arrow").find("частично согласен (на)"), std::string::npos)
+        << heardIn(print, "arrow");
 
     // The intro: the tree, in the client area's own coordinates.
     shows("tree intro\nclient \"Лорвента\" focusable at 0,0 333x233 action \"\" description \"" +
@@ -302,7 +301,7 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
     shows("client \"Лорвента\" focusable,focused at 0,0 333x233 action \"\" description \"Ворос "
           "№1. У меня хорошее чувство юмора.\"");
     shows("    radiobutton \"полностью согласен (на)\" focusable at ");
-    shows(" action \"Check\" description \"" + first + "\"");
+    shows(" action \"Check\" description \"\"");
     shows("  pushbutton \"Далее\" unavailable at 240,152 ");
     shows("event show grouping \"Вариант ответа\"");
     shows("event name text \"Ворос №1\"");

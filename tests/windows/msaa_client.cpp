@@ -314,6 +314,24 @@ int main(int argc, char** argv) {
     print(client, origin, 0);
     printEvents("Старт");
 
+    // The focus moved among the answers, as arrows move it, then back to
+    // the window for the run by actions.
+    for (const int item : {1, 2}) {
+        const Object answer = group.child(item);
+        answer.accessible->accSelect(SELFLAG_TAKEFOCUS, self());
+        if (!waitUntil([&] { return (answer.state() & STATE_SYSTEM_FOCUSED) != 0; })) {
+            fail("the focus did not move to answer " + std::to_string(item));
+        }
+    }
+    settle(300ms);
+    printEvents("arrow");
+    client.accessible->accSelect(SELFLAG_TAKEFOCUS, self());
+    if (!waitUntil([&] { return (client.state() & STATE_SYSTEM_FOCUSED) != 0; })) {
+        fail("the focus did not come back to the window");
+    }
+    settle(300ms);
+    printEvents("back to the window");
+
     for (int n = 1; n <= 25; ++n) {
         const std::string number = label2.name();
         if (n == 1) {
