@@ -202,6 +202,7 @@ TEST_F(AccessibilityModule, TreeRolesStatesAndTextsOfTheIntro) {
     EXPECT_STREQ(text, "Чтобы");
     g_free(text);
 
+    EXPECT_EQ(atk_object_get_attributes(button1()), nullptr) << "a button has no place in a set";
     EXPECT_TRUE(has(label1(), ATK_STATE_MULTI_LINE));
     EXPECT_FALSE(has(label1(), ATK_STATE_FOCUSABLE));
     EXPECT_FALSE(has(children[1], ATK_STATE_SHOWING)) << "no question number on the intro";
@@ -216,7 +217,22 @@ TEST_F(AccessibilityModule, TreeRolesStatesAndTextsOfTheIntro) {
         AtkRelation* members =
             atk_relation_set_get_relation_by_type(relations, ATK_RELATION_MEMBER_OF);
         ASSERT_NE(members, nullptr);
-        EXPECT_EQ(atk_relation_get_target(members)->len, 4u) << "one of four";
+        ASSERT_EQ(atk_relation_get_target(members)->len, 4u) << "one of four";
+        // Last first, as GTK lists them: Orca 43 counts the place from the end.
+        for (guint i = 0; i < 4; ++i) {
+            EXPECT_EQ(g_ptr_array_index(atk_relation_get_target(members), i), answers[3 - i]);
+        }
+        // And the place itself, as ARIA names it, which Orca 48 reads.
+        const auto place =
+            std::to_string(std::find(answers.begin(), answers.end(), answer) - answers.begin() + 1);
+        AtkAttributeSet* attributes = atk_object_get_attributes(answer);
+        std::vector<std::string> named;
+        for (GSList* a = attributes; a != nullptr; a = a->next) {
+            const auto* attribute = static_cast<AtkAttribute*>(a->data);
+            named.push_back(std::string(attribute->name) + "=" + attribute->value);
+        }
+        atk_attribute_set_free(attributes);
+        EXPECT_EQ(named, (std::vector<std::string>{"posinset=" + place, "setsize=4"}));
         // Labelled by the group alone: its name is read on entering it.
         AtkRelation* label =
             atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABELLED_BY);

@@ -95,6 +95,8 @@ TEST(BusGuard, AnswersWhatTheBridgeWouldMishandleAndLeavesTheRest) {
         {matches(1), ""},
         {matches(3), ""},
         {call("org.a11y.atspi.Socket", "Embedded"), DBUS_ERROR_NOT_SUPPORTED},
+        // No private address: a client stays on the bus, in front of the bridge.
+        {call("org.a11y.atspi.Application", "GetApplicationBusAddress"), "reply s"},
         {call("org.a11y.atspi.Text", "GetStringAtOffset"), ""}, // no arguments: the bridge refuses
         {call("org.a11y.atspi.Accessible", "GetChildren"), ""},
     };

@@ -6,6 +6,9 @@
 #include "app/accessibility/form_policy.h"
 #include "app/accessibility/label_text.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 struct LvObject {
@@ -82,6 +85,29 @@ void lv_object_class_init(LvObjectClass* klass) {
             }
         }
         return -1;
+    };
+    // An answer's place in its group, as ARIA names it: Orca 48 reads it
+    // from here (its reading of the members' order counts from the end).
+    atk->get_attributes = [](AtkObject* self) -> AtkAttributeSet* {
+        const a11y::Node* node = nodeOf(self);
+        if (node->role != ATK_ROLE_RADIO_BUTTON || node->parent == nullptr) {
+            return nullptr;
+        }
+        const auto& members = node->parent->children;
+        const auto place = std::find(members.begin(), members.end(), node);
+        if (place == members.end()) {
+            return nullptr;
+        }
+        AtkAttributeSet* attributes = nullptr;
+        for (const auto& [name, value] :
+             {std::pair{"posinset", place - members.begin() + 1},
+              std::pair{"setsize", static_cast<std::ptrdiff_t>(members.size())}}) {
+            auto* attribute = g_new(AtkAttribute, 1);
+            attribute->name = g_strdup(name);
+            attribute->value = g_strdup_printf("%td", value);
+            attributes = g_slist_append(attributes, attribute);
+        }
+        return attributes;
     };
     atk->ref_state_set = [](AtkObject* self) -> AtkStateSet* {
         const a11y::Node* node = nodeOf(self);

@@ -82,6 +82,19 @@ DBusMessage* unsortedMatches(DBusMessage* call, int sortAt) {
     return reply;
 }
 
+// No address of the program's own: a client then calls the program on the
+// bus, where this guard stands, rather than on the bridge's private socket.
+DBusMessage* noPrivateAddress(DBusMessage* call) {
+    DBusMessage* reply = dbus_message_new_method_return(call);
+    const char* none = "";
+    if (reply != nullptr &&
+        !dbus_message_append_args(reply, DBUS_TYPE_STRING, &none, DBUS_TYPE_INVALID)) {
+        dbus_message_unref(reply);
+        return nullptr;
+    }
+    return reply;
+}
+
 DBusHandlerResult filter(DBusConnection* bus, DBusMessage* call, void*) {
     DBusMessage* answer = answerInFrontOfTheBridge(call);
     if (answer == nullptr) {
@@ -102,6 +115,10 @@ DBusMessage* answerInFrontOfTheBridge(DBusMessage* call) {
     }
     if (dbus_message_is_method_call(call, Text, "GetRangeExtents")) {
         return emptyRange(call);
+    }
+    if (dbus_message_is_method_call(call, "org.a11y.atspi.Application",
+                                    "GetApplicationBusAddress")) {
+        return noPrivateAddress(call);
     }
     if (dbus_message_is_method_call(call, Socket, "Embedded")) {
         return dbus_message_new_error(call, DBUS_ERROR_NOT_SUPPORTED,

@@ -19,6 +19,11 @@ namespace a11y {
 //   caller for its place, blocking, and aborts on the first that is not the
 //   one named: refused, as nothing of this program is a plug in another's
 //   socket.
+// - the address of the bridge's private socket, on which a client would
+//   call the program directly, past this guard (libatspi asks for it and
+//   moves there): answered with none, so that every client stays on the
+//   bus. What is asked there is answered as the bridge would, but for the
+//   calls above, and one hop further.
 // Installed once the bridge is connected; it stays with the connection, as
 // the bridge does.
 void guardTheBridge(DBusConnection* bus);

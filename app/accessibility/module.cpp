@@ -62,15 +62,16 @@ Module::Module(accessibility::AccessibleForm& form) : form_(form) {
         atk_object_set_parent(n.object, n.parent->object);
     }
     // Each answer is a member of the group of four, as a toolkit's radio
-    // buttons are: a screen reader says its place ("2 of 4") from this. It
-    // is labelled by the group, whose name a screen reader says as it
-    // enters the group (Orca 43 and 48 read a radio button's group so) and
-    // not again on moving within it.
+    // buttons are: a screen reader says its place ("2 of 4") from this. The
+    // members are listed last first, as GTK lists them, which Orca 43 counts
+    // on (Orca 48 sorts them). Each answer is labelled by the group, whose
+    // name a screen reader says as it enters the group (Orca 43 and 48 read
+    // a radio button's group so) and not again on moving within it.
     const auto answers = accessibility::childrenOf(Part::group);
     for (const Part answer : answers) {
-        for (const Part member : answers) {
+        for (auto member = answers.rbegin(); member != answers.rend(); ++member) {
             atk_object_add_relationship(node(answer).object, ATK_RELATION_MEMBER_OF,
-                                        node(member).object);
+                                        node(*member).object);
         }
         atk_object_add_relationship(node(answer).object, ATK_RELATION_LABELLED_BY,
                                     node(Part::group).object);

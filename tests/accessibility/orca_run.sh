@@ -2,16 +2,18 @@
 # Orca itself takes the quiz by the keyboard alone, on a private X server
 # with an accessibility bus, as a blind user does; what it says is read from
 # its debug log ("SPEECH OUTPUT" lines). Speech goes through speech-dispatcher
-# and espeak-ng into ALSA's null device. Checks what is said on opening,
-# on Tab between the intro's buttons, after Старт, in the answers (Enter
-# there does nothing), after Orca's own chord Insert+KP_Enter followed by
-# Space, after Далее, after Результат, at Orca's "where am I" there and on
-# Tab from the verdict to Сначала and Выход; Выход ends the program with
-# status 0. Each arrival's text is counted: said once, and never on Tab.
+# and espeak-ng into ALSA's null device. The window has the X input focus,
+# as a window manager gives it, so that Orca 48 grabs its own keys. Checks
+# what is said on opening, on Tab between the intro's buttons, after Старт,
+# on Tab into the answers (the group's name once, no statement), on Enter
+# there (nothing), after Orca's own chord Insert+KP_Enter followed by
+# Space, on an arrow among the answers (the answer alone), at Orca's
+# "where am I" there, after Далее, after Результат, at "where am I" there
+# and on Tab from the verdict to Сначала and Выход; Выход ends the program
+# with status 0. Each arrival's text is counted: said once, and never on Tab.
 #   orca_run.sh PROGRAM [busy]   (ORCA_LOG=FILE keeps Orca's debug log)
 # With "busy", two processes keep two processors busy beside the run, as on
-# a loaded machine: the program's fixed waits for Orca (module.h) must still
-# let each text be heard once.
+# a loaded machine: each text must still be heard once.
 # Orca is started without --replace, which would end every Orca of the user.
 set -euo pipefail
 program=$1
@@ -90,15 +92,16 @@ inside() {
       exit 1
     fi
   }
-  # Ends a step once Orca has said all it caused: it echoes a Shift, which
-  # the program ignores, after what it already had. (A command of Orca's,
-  # such as Insert+KP_Enter, reaches the program too under Orca 48, where
-  # KP_Enter presses the focused button.) What counts is what came before.
+  # Ends a step once Orca has said all it caused: asked for the window's
+  # title (Insert+KP_Enter, a command of Orca's that never reaches the
+  # program), it says it after what it already had. What counts is what
+  # came before.
+  title="SPEECH OUTPUT: 'Лорвента' *{"
   settled() {
-    xdotool key --delay 60 shift
-    hear "$1" "SPEECH OUTPUT: '[a-z ]*shift" >/dev/null
+    xdotool key --delay 60 Insert+KP_Enter
+    hear "$1" "$title" >/dev/null
   }
-  before_probe() { said | sed "/SPEECH OUTPUT: '[a-z ]*shift/q"; }
+  before_probe() { said | sed "/$title/q"; }
   once() { # Orca said the pattern exactly once in the step
     local times
     times=$(before_probe | grep -ac -- "$2" || true)
@@ -155,7 +158,10 @@ inside() {
   hear "Orca" "Screen reader on" 300
   "$program" &
   program_pid=$!
-  xdotool mousemove 600 400 # no window manager: keys go to the window under the pointer
+  # The X input focus on the window, as a window manager gives it: keys go
+  # there, and Orca 48 grabs its own keys on it.
+  window=$(xdotool search --sync --name '^Лорвента$' | head -n 1)
+  xdotool windowfocus --sync "$window"
 
   intro="Чтобы узнать свой психологический возраст"
   hear "On opening" "$intro"
@@ -176,6 +182,9 @@ inside() {
   once "After Старт" "Ворос №1\."
   step Tab
   hear "In the answers" "not selected radio button"
+  settled "In the answers"
+  once "In the answers" "Вариант ответа"
+  never "In the answers" "Ворос №"
   step Return
   # An Enter that does nothing gives nothing to wait for; the window's
   # title, which Orca says for Insert+KP_Enter asked right after it, comes
@@ -186,6 +195,15 @@ inside() {
   step space
   hear "Space after Insert+KP_Enter" "SPEECH OUTPUT: 'selected'"
   never "Space after Insert+KP_Enter" "General page"
+  # An arrow reads the answer it comes to and its state, nothing more.
+  step Down
+  hear "Down among the answers" "частично согласен"
+  settled "Down among the answers"
+  never "Down among the answers" "Ворос №"
+  never "Down among the answers" "Вариант ответа"
+  step KP_Enter # "where am I": the group, the answer, its place
+  hear "Where am I, on an answer" "2 of 4"
+  once "Where am I, on an answer" "частично согласен"
   step Tab
   hear "Tab to Далее" "Далее"
   step Return

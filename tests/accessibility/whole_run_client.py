@@ -165,8 +165,8 @@ for answer in answers:
     def targets(kind):
         found = [r for r in answer.getRelationSet() if r.getRelationType() == kind]
         return [found[0].getTarget(i) for i in range(found[0].getNTargets())] if found else []
-    expect([m.name for m in targets(pyatspi.RELATION_MEMBER_OF)] == [a.name for a in answers],
-           "%s is one of the four answers" % answer.name)
+    expect([m.name for m in targets(pyatspi.RELATION_MEMBER_OF)] == [a.name for a in answers][::-1],
+           "%s is one of the four answers, listed last first as GTK lists them" % answer.name)
     expect([m.name for m in targets(pyatspi.RELATION_LABELLED_BY)] == [group.name],
            "%s is labelled by the group" % answer.name)
 
