@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 // What the window tells a screen reader, and what a screen reader may do in
 // it: the contract between the program and its optional screen-reader
@@ -18,6 +19,14 @@ struct ControlState {
     bool enabled = false;
     bool checked = false;
     bool focused = false;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Where one character of a text is drawn, in screen pixels.
+struct CharacterBox {
     int x = 0;
     int y = 0;
     int width = 0;
@@ -82,6 +91,10 @@ class AccessibleForm {
   public:
     virtual ~AccessibleForm() = default;
     virtual FormState state() const = 0;
+    // Where each character of a label's text is drawn, as the label draws
+    // it: one box per character of its state's text, a line break's empty
+    // at its line's end. None for a part that is no label, or not shown.
+    virtual std::vector<CharacterBox> characterBoxes(Part part) const = 0;
     // As a mouse click on the control does: nothing when it is disabled or hidden.
     virtual void clickButton(int number) = 0; // 1 or 2
     virtual void chooseAnswer(int item) = 0;  // 0 to 3

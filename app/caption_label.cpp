@@ -2,6 +2,7 @@
 
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
 
 #include <algorithm>
 
@@ -52,6 +53,38 @@ void CaptionLabel::damageArea() {
         const int margin = size_ / 2;
         top->damage(FL_DAMAGE_ALL, x() - margin, y(), w() + 2 * margin, h() + margin);
     }
+}
+
+// fl_draw's layout for text aligned to the top left: lines fl_height()
+// apart from the top, each from the left edge, a character where the width
+// of the line before it ends.
+std::vector<accessibility::CharacterBox> CaptionLabel::characterBoxes() {
+    if (!fitted_) {
+        fitToText();
+    }
+    fl_font(font_, size_);
+    const int lineHeight = fl_height();
+    std::vector<accessibility::CharacterBox> boxes;
+    std::size_t lineStart = 0;
+    int top = y();
+    for (std::size_t at = 0; at < text_.size();) {
+        const int length = std::max(1, fl_utf8len1(text_[at]));
+        const auto widthTo = [&](std::size_t end) {
+            return static_cast<int>(
+                fl_width(text_.c_str() + lineStart, static_cast<int>(end - lineStart)) + 0.5);
+        };
+        const int left = x() + widthTo(at);
+        if (text_[at] == '\n') {
+            boxes.push_back({left, top, 0, lineHeight});
+            lineStart = at + 1;
+            top += lineHeight;
+        } else {
+            const std::size_t next = std::min(text_.size(), at + static_cast<std::size_t>(length));
+            boxes.push_back({left, top, x() + widthTo(next) - left, lineHeight});
+        }
+        at += static_cast<std::size_t>(length);
+    }
+    return boxes;
 }
 
 void CaptionLabel::draw() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/accessible_form.h"
+
 #include <FL/Fl_Widget.H>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A transparent text label that sizes itself to its text and keeps its left
 // edge. Lines break at each CR.
@@ -17,6 +20,10 @@ class CaptionLabel : public Fl_Widget {
     // is not loaded before it is needed.
     void setCaption(std::string_view caption);
     const std::string& caption() const { return text_; }
+    // Where each character of the caption (each UTF-8 sequence) is drawn,
+    // in the window's coordinates, as draw() lays it out: a line break's
+    // box is empty, at the end of its line.
+    std::vector<accessibility::CharacterBox> characterBoxes();
 
     int handle(int event) override;
 

@@ -70,6 +70,22 @@ accessibility::FormState FormAccessibility::state() const {
     return s;
 }
 
+std::vector<accessibility::CharacterBox>
+FormAccessibility::characterBoxes(accessibility::Part part) const {
+    CaptionLabel* label = part == accessibility::Part::label1   ? form_.Label1
+                          : part == accessibility::Part::label2 ? form_.Label2
+                                                                : nullptr;
+    if (label == nullptr || !form_.shown() || !label->visible_r()) {
+        return {};
+    }
+    auto boxes = label->characterBoxes();
+    for (auto& box : boxes) {
+        box.x += form_.x_root();
+        box.y += form_.y_root();
+    }
+    return boxes;
+}
+
 void FormAccessibility::clickButton(int number) {
     FormButton* button = number == 1 ? form_.Button1 : form_.Button2;
     button->do_callback(); // the delivery refuses a hidden or disabled button

@@ -12,6 +12,8 @@ class FormAccessibility : public accessibility::AccessibleForm {
     explicit FormAccessibility(TForm1& form) : form_(form) {}
 
     accessibility::FormState state() const override;
+    std::vector<accessibility::CharacterBox>
+    characterBoxes(accessibility::Part part) const override;
     void clickButton(int number) override;
     void chooseAnswer(int item) override;
     void focusOn(accessibility::Part part) override;

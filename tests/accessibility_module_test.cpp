@@ -303,6 +303,37 @@ TEST_F(AccessibilityModule, FocusKeptThroughAnAdvanceTellsTheAnswerNothing) {
     EXPECT_TRUE(heard.empty()) << ::testing::PrintToString(heard);
 }
 
+// Where a label's characters are, as the form draws them, in each kind of
+// coordinates: the screen's, the window's (the frame is at 100,200) and
+// the parent's (the frame again).
+TEST_F(AccessibilityModule, ALabelsCharactersWhereTheFormDrawsThem) {
+    form.boxes_ = {{110, 210, 7, 13}, {117, 210, 6, 13}, {123, 210, 0, 13}, {110, 223, 8, 13}};
+    AtkText* text = ATK_TEXT(label1());
+    const struct {
+        AtkCoordType type;
+        int x, y;
+    } origins[] = {{ATK_XY_SCREEN, 0, 0}, {ATK_XY_WINDOW, 100, 200}, {ATK_XY_PARENT, 100, 200}};
+    for (const auto& o : origins) {
+        SCOPED_TRACE(o.type);
+        gint x = 0, y = 0, w = 0, h = 0;
+        atk_text_get_character_extents(text, 1, &x, &y, &w, &h, o.type);
+        EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{117 - o.x, 210 - o.y, 6, 13}));
+        AtkTextRectangle range{};
+        atk_text_get_range_extents(text, 0, 4, o.type, &range);
+        EXPECT_EQ((std::vector<int>{range.x, range.y, range.width, range.height}),
+                  (std::vector<int>{110 - o.x, 210 - o.y, 13, 26}));
+        EXPECT_EQ(atk_text_get_offset_at_point(text, 112 - o.x, 230 - o.y, o.type), 3);
+        EXPECT_EQ(atk_text_get_offset_at_point(text, 140 - o.x, 215 - o.y, o.type), -1);
+    }
+    // Outside the text, or for a label with nothing drawn: no place.
+    gint x = 0, y = 0, w = 0, h = 0;
+    atk_text_get_character_extents(text, 4, &x, &y, &w, &h, ATK_XY_SCREEN);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{-1, -1, 0, 0}));
+    atk_text_get_character_extents(ATK_TEXT(children[1]), 0, &x, &y, &w, &h, ATK_XY_SCREEN);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{-1, -1, 0, 0}));
+    EXPECT_EQ(atk_text_get_offset_at_point(text, G_MAXINT, G_MAXINT, ATK_XY_WINDOW), -1);
+}
+
 TEST_F(AccessibilityModule, ActionsRunLaterFromTheLoop) {
     showStatementOne();
     turnTheLoop();

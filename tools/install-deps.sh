@@ -28,7 +28,7 @@ tests=(
   xfwm4 mutter kwin-x11 kwin-style-breeze dbus dbus-bin
   lintian desktop-file-utils appstream man-db
   clang valgrind
-  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
 

@@ -1,53 +1,23 @@
 // The AtkObject types over the module's nodes: a plain object (application,
-// panel), a window (the frame), a text (labels) and an actionable one
-// (answers, buttons), each reading its node.
+// group), a window (the frame) and an actionable one (answers, buttons),
+// each reading its node; the labels' type, with their text, is in
+// accessible_label.cpp.
 #include "app/accessibility/accessible_node.h"
 
+#include "app/accessibility/accessible_objects.h"
 #include "app/accessibility/form_policy.h"
-#include "app/accessibility/label_text.h"
 
 #include <algorithm>
 #include <utility>
 
+namespace a11y::objects {
+
 namespace {
-
-struct LvObject {
-    AtkObject parent;
-    a11y::Node* node;
-};
-struct LvObjectClass {
-    AtkObjectClass parent;
-};
-
-const a11y::Node* nodeOf(gpointer object);
-
 void initComponent(gpointer iface, gpointer);
+} // namespace
 
 G_DEFINE_TYPE_WITH_CODE(LvObject, lv_object, ATK_TYPE_OBJECT,
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, initComponent))
-
-// Extents on the screen, or in the frame for window coordinates.
-void initComponent(gpointer iface, gpointer) {
-    auto* component = static_cast<AtkComponentIface*>(iface);
-    component->get_extents = [](AtkComponent* self, gint* x, gint* y, gint* w, gint* h,
-                                AtkCoordType type) {
-        const a11y::Node* node = nodeOf(self);
-        int originX = 0;
-        int originY = 0;
-        if (type == ATK_XY_WINDOW) {
-            const a11y::Node* top = node;
-            while (top->parent != nullptr && top->parent->role != ATK_ROLE_APPLICATION) {
-                top = top->parent;
-            }
-            originX = top->state.x;
-            originY = top->state.y;
-        }
-        *x = node->state.x - originX;
-        *y = node->state.y - originY;
-        *w = node->state.width;
-        *h = node->state.height;
-    };
-}
 
 // An object the module has let go of reads as an empty one, with no
 // children, text or action.
@@ -56,6 +26,38 @@ const a11y::Node* nodeOf(gpointer object) {
     const a11y::Node* node = reinterpret_cast<LvObject*>(object)->node;
     return node != nullptr ? node : &gone;
 }
+
+Origin originOf(const a11y::Node& node, AtkCoordType type) {
+    const a11y::Node* from = nullptr;
+    if (type == ATK_XY_WINDOW) {
+        from = &node;
+        while (from->parent != nullptr && from->parent->role != ATK_ROLE_APPLICATION) {
+            from = from->parent;
+        }
+    } else if (type == ATK_XY_PARENT && node.parent != nullptr) {
+        from = node.parent;
+    }
+    return from != nullptr ? Origin{from->state.x, from->state.y} : Origin{};
+}
+
+namespace {
+
+// Extents on the screen, in the frame for window coordinates, or in the
+// parent for the parent's.
+void initComponent(gpointer iface, gpointer) {
+    auto* component = static_cast<AtkComponentIface*>(iface);
+    component->get_extents = [](AtkComponent* self, gint* x, gint* y, gint* w, gint* h,
+                                AtkCoordType type) {
+        const a11y::Node* node = nodeOf(self);
+        const Origin origin = originOf(*node, type);
+        *x = node->state.x - origin.x;
+        *y = node->state.y - origin.y;
+        *w = node->state.width;
+        *h = node->state.height;
+    };
+}
+
+} // namespace
 
 void lv_object_init(LvObject* self) {
     self->node = nullptr;
@@ -169,152 +171,6 @@ G_DEFINE_TYPE_WITH_CODE(LvFrame, lv_frame, lv_object_get_type(),
 void lv_frame_init(LvFrame*) {}
 void lv_frame_class_init(LvFrameClass*) {}
 
-// Labels: their text, whole or in part, counted in characters. Every call
-// is answered from the text alone, whatever offsets, ranges and units the
-// caller sends: nothing here, and nothing ATK would do in its place, walks
-// a range the caller chose. Where a label's characters lie is not known
-// here: their extents and the offset at a point answer none (-1), as ATK
-// has it for a text that cannot tell.
-struct LvLabel {
-    LvObject parent;
-};
-struct LvLabelClass {
-    LvObjectClass parent;
-};
-
-static_assert(static_cast<int>(a11y::TextUnit::character) == ATK_TEXT_GRANULARITY_CHAR &&
-              static_cast<int>(a11y::TextUnit::word) == ATK_TEXT_GRANULARITY_WORD &&
-              static_cast<int>(a11y::TextUnit::sentence) == ATK_TEXT_GRANULARITY_SENTENCE &&
-              static_cast<int>(a11y::TextUnit::line) == ATK_TEXT_GRANULARITY_LINE &&
-              static_cast<int>(a11y::TextUnit::paragraph) == ATK_TEXT_GRANULARITY_PARAGRAPH);
-
-// The unit of one of ATK's older boundaries: pieces start where it says.
-bool unitOfBoundary(AtkTextBoundary boundary, a11y::TextUnit& unit) {
-    switch (boundary) {
-    case ATK_TEXT_BOUNDARY_CHAR:
-        unit = a11y::TextUnit::character;
-        return true;
-    case ATK_TEXT_BOUNDARY_WORD_START:
-    case ATK_TEXT_BOUNDARY_WORD_END:
-        unit = a11y::TextUnit::word;
-        return true;
-    case ATK_TEXT_BOUNDARY_SENTENCE_START:
-    case ATK_TEXT_BOUNDARY_SENTENCE_END:
-        unit = a11y::TextUnit::sentence;
-        return true;
-    case ATK_TEXT_BOUNDARY_LINE_START:
-    case ATK_TEXT_BOUNDARY_LINE_END:
-        unit = a11y::TextUnit::line;
-        return true;
-    }
-    return false;
-}
-
-gint lengthOf(const std::string& text) {
-    return static_cast<gint>(g_utf8_strlen(text.c_str(), -1));
-}
-
-// A piece as ATK hands it over: a new string and its offsets.
-gchar* give(const a11y::TextPiece& piece, gint* start, gint* end) {
-    *start = piece.start;
-    *end = piece.end;
-    return g_strdup(piece.text.c_str());
-}
-
-// The piece of the unit at, before or after the one around offset; an
-// empty one at the text's edge, or for a unit the caller made up.
-enum class Where { at, before, after };
-gchar* pieceOf(AtkText* self, gint offset, AtkTextBoundary boundary, Where where, gint* start,
-               gint* end) {
-    const std::string& all = nodeOf(self)->state.text;
-    a11y::TextUnit unit{};
-    if (!unitOfBoundary(boundary, unit)) {
-        return give({}, start, end);
-    }
-    a11y::TextPiece piece = a11y::pieceAt(all, offset, unit);
-    if (where == Where::before) {
-        piece = piece.start > 0 ? a11y::pieceAt(all, piece.start - 1, unit)
-                                : a11y::TextPiece{{}, piece.start, piece.start};
-    } else if (where == Where::after) {
-        piece = piece.end < lengthOf(all) ? a11y::pieceAt(all, piece.end, unit)
-                                          : a11y::TextPiece{{}, piece.end, piece.end};
-    }
-    return give(piece, start, end);
-}
-
-void noPlace(gint* x, gint* y, gint* w, gint* h) {
-    *x = *y = *w = *h = -1;
-}
-
-void initText(gpointer iface, gpointer) {
-    auto* text = static_cast<AtkTextIface*>(iface);
-    text->get_text = [](AtkText* self, gint start, gint end) -> gchar* {
-        const std::string& all = nodeOf(self)->state.text;
-        const glong length = lengthOf(all);
-        const glong from = CLAMP(start, 0, length);
-        const glong to = end < 0 ? length : CLAMP(end, from, length);
-        return g_utf8_substring(all.c_str(), from, to);
-    };
-    text->get_character_count = [](AtkText* self) -> gint {
-        return lengthOf(nodeOf(self)->state.text);
-    };
-    text->get_caret_offset = [](AtkText*) -> gint { return 0; };
-    text->get_character_at_offset = [](AtkText* self, gint offset) -> gunichar {
-        const std::string& all = nodeOf(self)->state.text;
-        if (offset < 0 || offset >= lengthOf(all)) {
-            return 0;
-        }
-        return g_utf8_get_char(g_utf8_offset_to_pointer(all.c_str(), offset));
-    };
-    text->get_string_at_offset = [](AtkText* self, gint offset, AtkTextGranularity granularity,
-                                    gint* start, gint* end) -> gchar* {
-        a11y::TextUnit unit{};
-        if (!a11y::unitFromNumber(granularity, unit)) {
-            return give({}, start, end);
-        }
-        return give(a11y::pieceAt(nodeOf(self)->state.text, offset, unit), start, end);
-    };
-    text->get_text_at_offset = [](AtkText* self, gint offset, AtkTextBoundary boundary, gint* start,
-                                  gint* end) {
-        return pieceOf(self, offset, boundary, Where::at, start, end);
-    };
-    text->get_text_before_offset = [](AtkText* self, gint offset, AtkTextBoundary boundary,
-                                      gint* start, gint* end) {
-        return pieceOf(self, offset, boundary, Where::before, start, end);
-    };
-    text->get_text_after_offset = [](AtkText* self, gint offset, AtkTextBoundary boundary,
-                                     gint* start, gint* end) {
-        return pieceOf(self, offset, boundary, Where::after, start, end);
-    };
-    text->get_character_extents = [](AtkText*, gint, gint* x, gint* y, gint* w, gint* h,
-                                     AtkCoordType) { noPlace(x, y, w, h); };
-    text->get_range_extents = [](AtkText*, gint, gint, AtkCoordType, AtkTextRectangle* rect) {
-        noPlace(&rect->x, &rect->y, &rect->width, &rect->height);
-    };
-    text->get_offset_at_point = [](AtkText*, gint, gint, AtkCoordType) -> gint { return -1; };
-    text->get_bounded_ranges = [](AtkText*, AtkTextRectangle*, AtkCoordType, AtkTextClipType,
-                                  AtkTextClipType) -> AtkTextRange** {
-        return g_new0(AtkTextRange*, 1); // none: where the text lies is not known
-    };
-    text->get_run_attributes = [](AtkText* self, gint offset, gint* start,
-                                  gint* end) -> AtkAttributeSet* {
-        const gint length = lengthOf(nodeOf(self)->state.text);
-        const bool inside = offset >= 0 && offset <= length;
-        *start = 0;
-        *end = inside ? length : 0;
-        return nullptr; // one run, with nothing beyond the defaults
-    };
-    text->get_n_selections = [](AtkText*) -> gint { return 0; };
-    text->get_selection = [](AtkText*, gint, gint* start, gint* end) -> gchar* {
-        *start = *end = 0;
-        return nullptr;
-    };
-}
-G_DEFINE_TYPE_WITH_CODE(LvLabel, lv_label, lv_object_get_type(),
-                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, initText))
-void lv_label_init(LvLabel*) {}
-void lv_label_class_init(LvLabelClass*) {}
-
 // Answers and buttons: one action, a click.
 struct LvActionable {
     LvObject parent;
@@ -345,9 +201,11 @@ G_DEFINE_TYPE_WITH_CODE(LvActionable, lv_actionable, lv_object_get_type(),
 void lv_actionable_init(LvActionable*) {}
 void lv_actionable_class_init(LvActionableClass*) {}
 
-} // namespace
+} // namespace a11y::objects
 
 namespace a11y {
+
+using namespace objects;
 
 AtkObject* makeAccessible(Node& node) {
     GType type = lv_object_get_type();

@@ -21,6 +21,9 @@ struct Node {
     Node* parent = nullptr;
     std::vector<Node*> children;
     std::function<void()> click; // the one action; empty for none
+    // Where a label's characters are drawn, asked of the form when a
+    // screen reader asks; empty for the rest.
+    std::function<std::vector<accessibility::CharacterBox>()> boxes;
     AtkObject* object = nullptr; // one reference, released by the module
 };
 

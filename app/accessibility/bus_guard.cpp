@@ -49,10 +49,11 @@ DBusMessage* emptyRange(DBusMessage* call) {
         return nullptr;
     }
     DBusMessage* reply = dbus_message_new_method_return(call);
-    const dbus_int32_t none = -1;
+    const dbus_int32_t nowhere = -1; // an empty box at -1,-1, as the labels give
+    const dbus_int32_t empty = 0;
     if (reply != nullptr &&
-        !dbus_message_append_args(reply, DBUS_TYPE_INT32, &none, DBUS_TYPE_INT32, &none,
-                                  DBUS_TYPE_INT32, &none, DBUS_TYPE_INT32, &none,
+        !dbus_message_append_args(reply, DBUS_TYPE_INT32, &nowhere, DBUS_TYPE_INT32, &nowhere,
+                                  DBUS_TYPE_INT32, &empty, DBUS_TYPE_INT32, &empty,
                                   DBUS_TYPE_INVALID)) {
         dbus_message_unref(reply);
         return nullptr;

@@ -11,7 +11,8 @@ namespace a11y {
 //   hands it back unanswered and the bridge then aborts the program;
 //   refused with D-Bus's invalid-arguments error;
 // - the extents of an empty or reversed range, which ATK refuses with a
-//   critical warning: answered as for a range whose place is not known;
+//   critical warning: answered as for a range with no place (an empty box
+//   at -1,-1);
 // - matches in an order the bridge does not sort by, which it answers with
 //   none and a warning: answered with none;
 // - word that an object is embedded in another program's socket, which

@@ -52,6 +52,9 @@ Module::Module(accessibility::AccessibleForm& form) : form_(form) {
         if (traits.acts) {
             n.click = [this, part] { actions_.push([this, part] { act(form_, part); }); };
         }
+        if (traits.kind == accessibility::Kind::text) {
+            n.boxes = [this, part] { return form_.characterBoxes(part); };
+        }
     }
     application_.object = a11y::makeAccessible(application_);
     atk_object_set_name(application_.object, "lorventa");

@@ -5,8 +5,10 @@ that reads wrong, 0 when all did."""
 import sys
 import time
 
+import gi
+gi.require_version("Gdk", "3.0")
 import pyatspi
-from gi.repository import Atspi, GLib
+from gi.repository import Atspi, Gdk, GLib
 
 STATEMENT_COUNT = 25
 # The verdicts by their first words.
@@ -121,6 +123,64 @@ expect(button1.description == "" and button2.description == "",
        "a button is read by its name alone, not with the intro")
 extents = button1.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 expect(extents.width > 0 and extents.height > 0, "the button's extents")
+
+
+def check_character_boxes(label):
+    """Each character's box, read through the Text interface, holds ink
+    on the screen where it is a letter (the text is dark on a pale
+    picture), and the character at each box's centre is that character;
+    the lines' boxes stand one under another."""
+    text = label.name
+    count = Atspi.Text.get_character_count(label)
+    expect(count == len(text), "one box per character: %d for %d" % (count, len(text)))
+    boxes = [Atspi.Text.get_character_extents(label, i, Atspi.CoordType.SCREEN)
+             for i in range(count)]
+    left = min(b.x for b in boxes)
+    top = min(b.y for b in boxes)
+    right = max(b.x + b.width for b in boxes)
+    bottom = max(b.y + b.height for b in boxes)
+    margin = 3  # rows above and below the text, on the pale picture
+    shot = Gdk.pixbuf_get_from_window(Gdk.get_default_root_window(), left, top - margin,
+                                      right - left, bottom - top + 2 * margin)
+    pixels, stride, channels = shot.get_pixels(), shot.get_rowstride(), shot.get_n_channels()
+
+    def inked(box):
+        for y in range(box.y - top + margin, box.y - top + margin + box.height):
+            for x in range(box.x - left, box.x - left + box.width):
+                at = y * stride + x * channels
+                if sum(pixels[at:at + 3]) < 3 * 128:
+                    return True
+        return False
+
+    # Every dark pixel lies in a box of its line (a glyph may reach a pixel
+    # past its advance): boxes a few rows off leave ink outside them.
+    for y in range(shot.get_height()):
+        row = top - margin + y
+        spans = [(b.x - 1, b.x + b.width + 1) for b in boxes if b.y <= row < b.y + b.height]
+        for x in range(shot.get_width()):
+            at = y * stride + x * channels
+            if sum(pixels[at:at + 3]) < 3 * 128 and \
+                    not any(a <= left + x < b for a, b in spans):
+                fail("ink at %d,%d lies in no character's box" % (left + x, row))
+
+    lines = text.split("\n")
+    line_tops = sorted({b.y for b in boxes})
+    expect(len(line_tops) == len(lines), "%d lines drawn for %d" % (len(line_tops), len(lines)))
+    for i, (char, box) in enumerate(zip(text, boxes)):
+        if char.isspace():
+            continue
+        expect(box.width > 0 and box.height > 0 and inked(box),
+               "character %d %r: no ink in its box %s" % (i, char, (box.x, box.y, box.width, box.height)))
+        centre = Atspi.Text.get_offset_at_point(label, box.x + box.width // 2,
+                                                box.y + box.height // 2, Atspi.CoordType.SCREEN)
+        expect(centre == i, "character %d %r: the point at its centre gives %d" % (i, char, centre))
+    whole = Atspi.Text.get_range_extents(label, 0, count, Atspi.CoordType.SCREEN)
+    expect((whole.x, whole.y, whole.x + whole.width, whole.y + whole.height) ==
+           (left, top, right, bottom), "the whole text's box is its characters'")
+
+
+check_character_boxes(label1)
+print("The intro's characters: each where it is drawn")
 
 # Keys reach the screen reader's listeners first, and then the window: Tab
 # goes to Выход and back. The server sends keys to the window under the

@@ -24,6 +24,11 @@ class FakeForm : public accessibility::AccessibleForm {
         state_.button2 = {"Выход", true, true, false, false, 340, 384, 75, 25};
     }
     accessibility::FormState state() const override { return state_; }
+    std::vector<accessibility::CharacterBox>
+    characterBoxes(accessibility::Part part) const override {
+        return part == accessibility::Part::label1 ? boxes_
+                                                   : std::vector<accessibility::CharacterBox>{};
+    }
     void clickButton(int number) override { done.push_back("click " + std::to_string(number)); }
     void chooseAnswer(int item) override { done.push_back("choose " + std::to_string(item)); }
     void focusOn(accessibility::Part part) override {
@@ -31,5 +36,6 @@ class FakeForm : public accessibility::AccessibleForm {
     }
 
     accessibility::FormState state_;
+    std::vector<accessibility::CharacterBox> boxes_; // label1's characters
     std::vector<std::string> done;
 };

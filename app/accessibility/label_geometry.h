@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/accessible_form.h"
+
+#include <optional>
+#include <span>
+
+// Where a label's characters are, from the boxes the form gives (one per
+// character, in screen pixels): a character's box, a range's, and the
+// character at a point. Every answer is bounded by the text: offsets and
+// ranges are clamped to it, and nothing walks further than its characters.
+namespace a11y {
+
+using Box = accessibility::CharacterBox;
+
+// The box of the character at offset; none outside the text.
+std::optional<Box> characterBox(std::span<const Box> boxes, int offset);
+
+// The smallest box around the characters from start up to end (not
+// included; an end past the text is its end); none for a range that is
+// empty or starts outside the text.
+std::optional<Box> rangeBox(std::span<const Box> boxes, int start, int end);
+
+// The offset of the character drawn at a point, or -1 where none is.
+int offsetAt(std::span<const Box> boxes, int x, int y);
+
+} // namespace a11y
