@@ -63,7 +63,7 @@ DBusMessage* matches(dbus_uint32_t order) {
 // What the guard answers: "" for nothing (the bridge answers), else the
 // error's name or the reply's signature.
 std::string answerTo(DBusMessage* message) {
-    DBusMessage* answer = a11y::answerInFrontOfTheBridge(message);
+    DBusMessage* answer = accessibility::atspi::answerInFrontOfTheBridge(message);
     dbus_message_unref(message);
     if (answer == nullptr) {
         return "";

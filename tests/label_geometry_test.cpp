@@ -10,7 +10,7 @@
 
 namespace {
 
-using a11y::Box;
+using accessibility::atspi::Box;
 
 // "ab\nc" on two lines 10 pixels high: a 6 and b 8 wide, the break empty
 // at the first line's end, c 5 wide under a.
@@ -41,14 +41,14 @@ TEST(LabelGeometry, CharacterBoxesAndRanges) {
         {4, INT_MAX, std::nullopt}, // past it
     };
     for (const auto& r : ranges) {
-        EXPECT_TRUE(same(a11y::rangeBox(Text, r.start, r.end), r.box))
+        EXPECT_TRUE(same(accessibility::atspi::rangeBox(Text, r.start, r.end), r.box))
             << "range " << r.start << " to " << r.end;
     }
-    EXPECT_TRUE(same(a11y::characterBox(Text, 2), Box{114, 50, 0, 10}));
+    EXPECT_TRUE(same(accessibility::atspi::characterBox(Text, 2), Box{114, 50, 0, 10}));
     for (const int outside : {-1, 4, INT_MIN, INT_MAX}) {
-        EXPECT_FALSE(a11y::characterBox(Text, outside)) << outside;
+        EXPECT_FALSE(accessibility::atspi::characterBox(Text, outside)) << outside;
     }
-    EXPECT_FALSE(a11y::rangeBox({}, 0, 1)) << "an empty text has no place";
+    EXPECT_FALSE(accessibility::atspi::rangeBox({}, 0, 1)) << "an empty text has no place";
 }
 
 TEST(LabelGeometry, TheCharacterAtAPoint) {
@@ -61,12 +61,12 @@ TEST(LabelGeometry, TheCharacterAtAPoint) {
         {INT_MAX, INT_MAX, -1}, {INT_MIN, INT_MIN, -1}, {INT_MIN, 55, -1},
     };
     for (const auto& p : points) {
-        EXPECT_EQ(a11y::offsetAt(Text, p.x, p.y), p.offset) << p.x << "," << p.y;
+        EXPECT_EQ(accessibility::atspi::offsetAt(Text, p.x, p.y), p.offset) << p.x << "," << p.y;
     }
     // A box at the edge of the plane, where a sum would overflow.
     const std::vector<Box> edge{{INT_MAX - 4, INT_MAX - 4, 10, 10}};
-    EXPECT_EQ(a11y::offsetAt(edge, INT_MAX, INT_MAX), 0);
-    EXPECT_EQ(a11y::offsetAt(edge, INT_MIN, INT_MIN), -1);
+    EXPECT_EQ(accessibility::atspi::offsetAt(edge, INT_MAX, INT_MAX), 0);
+    EXPECT_EQ(accessibility::atspi::offsetAt(edge, INT_MIN, INT_MIN), -1);
 }
 
 } // namespace

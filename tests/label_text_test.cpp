@@ -8,9 +8,9 @@
 
 namespace {
 
-using a11y::pieceAt;
-using a11y::TextPiece;
-using a11y::TextUnit;
+using accessibility::atspi::pieceAt;
+using accessibility::atspi::TextPiece;
+using accessibility::atspi::TextUnit;
 
 // Two lines, two sentences on the first, Cyrillic throughout (two bytes a
 // character), a double space between words.
@@ -65,11 +65,11 @@ TEST(LabelText, OffsetsOutsideTheTextGiveNothing) {
 TEST(LabelText, OnlyTheFiveUnitsAreKnown) {
     TextUnit unit{};
     for (const long long number : {0LL, 4LL}) {
-        EXPECT_TRUE(a11y::unitFromNumber(number, unit)) << number;
+        EXPECT_TRUE(accessibility::atspi::unitFromNumber(number, unit)) << number;
     }
     EXPECT_EQ(unit, TextUnit::paragraph);
     for (const long long number : {-1LL, 5LL, static_cast<long long>(UINT_MAX), LLONG_MIN}) {
-        EXPECT_FALSE(a11y::unitFromNumber(number, unit)) << number;
+        EXPECT_FALSE(accessibility::atspi::unitFromNumber(number, unit)) << number;
     }
 }
 

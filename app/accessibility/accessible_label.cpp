@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace a11y::objects {
+namespace accessibility::atspi::objects {
 
 namespace {
 
@@ -23,29 +23,29 @@ struct LvLabelClass {
     LvObjectClass parent;
 };
 
-static_assert(static_cast<int>(a11y::TextUnit::character) == ATK_TEXT_GRANULARITY_CHAR &&
-              static_cast<int>(a11y::TextUnit::word) == ATK_TEXT_GRANULARITY_WORD &&
-              static_cast<int>(a11y::TextUnit::sentence) == ATK_TEXT_GRANULARITY_SENTENCE &&
-              static_cast<int>(a11y::TextUnit::line) == ATK_TEXT_GRANULARITY_LINE &&
-              static_cast<int>(a11y::TextUnit::paragraph) == ATK_TEXT_GRANULARITY_PARAGRAPH);
+static_assert(static_cast<int>(TextUnit::character) == ATK_TEXT_GRANULARITY_CHAR &&
+              static_cast<int>(TextUnit::word) == ATK_TEXT_GRANULARITY_WORD &&
+              static_cast<int>(TextUnit::sentence) == ATK_TEXT_GRANULARITY_SENTENCE &&
+              static_cast<int>(TextUnit::line) == ATK_TEXT_GRANULARITY_LINE &&
+              static_cast<int>(TextUnit::paragraph) == ATK_TEXT_GRANULARITY_PARAGRAPH);
 
 // The unit of one of ATK's older boundaries: pieces start where it says.
-bool unitOfBoundary(AtkTextBoundary boundary, a11y::TextUnit& unit) {
+bool unitOfBoundary(AtkTextBoundary boundary, TextUnit& unit) {
     switch (boundary) {
     case ATK_TEXT_BOUNDARY_CHAR:
-        unit = a11y::TextUnit::character;
+        unit = TextUnit::character;
         return true;
     case ATK_TEXT_BOUNDARY_WORD_START:
     case ATK_TEXT_BOUNDARY_WORD_END:
-        unit = a11y::TextUnit::word;
+        unit = TextUnit::word;
         return true;
     case ATK_TEXT_BOUNDARY_SENTENCE_START:
     case ATK_TEXT_BOUNDARY_SENTENCE_END:
-        unit = a11y::TextUnit::sentence;
+        unit = TextUnit::sentence;
         return true;
     case ATK_TEXT_BOUNDARY_LINE_START:
     case ATK_TEXT_BOUNDARY_LINE_END:
-        unit = a11y::TextUnit::line;
+        unit = TextUnit::line;
         return true;
     }
     return false;
@@ -56,7 +56,7 @@ gint lengthOf(const std::string& text) {
 }
 
 // A piece as ATK hands it over: a new string and its offsets.
-gchar* give(const a11y::TextPiece& piece, gint* start, gint* end) {
+gchar* give(const TextPiece& piece, gint* start, gint* end) {
     *start = piece.start;
     *end = piece.end;
     return g_strdup(piece.text.c_str());
@@ -68,25 +68,25 @@ enum class Where { at, before, after };
 gchar* pieceOf(AtkText* self, gint offset, AtkTextBoundary boundary, Where where, gint* start,
                gint* end) {
     const std::string& all = nodeOf(self)->state.text;
-    a11y::TextUnit unit{};
+    TextUnit unit{};
     if (!unitOfBoundary(boundary, unit)) {
         return give({}, start, end);
     }
-    a11y::TextPiece piece = a11y::pieceAt(all, offset, unit);
+    TextPiece piece = pieceAt(all, offset, unit);
     if (where == Where::before) {
-        piece = piece.start > 0 ? a11y::pieceAt(all, piece.start - 1, unit)
-                                : a11y::TextPiece{{}, piece.start, piece.start};
+        piece = piece.start > 0 ? pieceAt(all, piece.start - 1, unit)
+                                : TextPiece{{}, piece.start, piece.start};
     } else if (where == Where::after) {
-        piece = piece.end < lengthOf(all) ? a11y::pieceAt(all, piece.end, unit)
-                                          : a11y::TextPiece{{}, piece.end, piece.end};
+        piece = piece.end < lengthOf(all) ? pieceAt(all, piece.end, unit)
+                                          : TextPiece{{}, piece.end, piece.end};
     }
     return give(piece, start, end);
 }
 
 // A box in the coordinates asked for; where there is none, an empty one at
 // -1,-1 (ATK's wrapper turns a negative width into a box beside it).
-void give(const std::optional<a11y::Box>& box, const a11y::Node& node, AtkCoordType type, gint* x,
-          gint* y, gint* w, gint* h) {
+void give(const std::optional<Box>& box, const Node& node, AtkCoordType type, gint* x, gint* y,
+          gint* w, gint* h) {
     if (!box) {
         *x = *y = -1;
         *w = *h = 0;
@@ -99,8 +99,8 @@ void give(const std::optional<a11y::Box>& box, const a11y::Node& node, AtkCoordT
     *h = box->height;
 }
 
-std::vector<a11y::Box> boxesOf(const a11y::Node& node) {
-    return node.boxes ? node.boxes() : std::vector<a11y::Box>{};
+std::vector<Box> boxesOf(const Node& node) {
+    return node.boxes ? node.boxes() : std::vector<Box>{};
 }
 
 void initText(gpointer iface, gpointer) {
@@ -125,11 +125,11 @@ void initText(gpointer iface, gpointer) {
     };
     text->get_string_at_offset = [](AtkText* self, gint offset, AtkTextGranularity granularity,
                                     gint* start, gint* end) -> gchar* {
-        a11y::TextUnit unit{};
-        if (!a11y::unitFromNumber(granularity, unit)) {
+        TextUnit unit{};
+        if (!unitFromNumber(granularity, unit)) {
             return give({}, start, end);
         }
-        return give(a11y::pieceAt(nodeOf(self)->state.text, offset, unit), start, end);
+        return give(pieceAt(nodeOf(self)->state.text, offset, unit), start, end);
     };
     text->get_text_at_offset = [](AtkText* self, gint offset, AtkTextBoundary boundary, gint* start,
                                   gint* end) {
@@ -145,17 +145,17 @@ void initText(gpointer iface, gpointer) {
     };
     text->get_character_extents = [](AtkText* self, gint offset, gint* x, gint* y, gint* w, gint* h,
                                      AtkCoordType type) {
-        const a11y::Node& node = *nodeOf(self);
-        give(a11y::characterBox(boxesOf(node), offset), node, type, x, y, w, h);
+        const Node& node = *nodeOf(self);
+        give(characterBox(boxesOf(node), offset), node, type, x, y, w, h);
     };
     text->get_range_extents = [](AtkText* self, gint start, gint end, AtkCoordType type,
                                  AtkTextRectangle* rect) {
-        const a11y::Node& node = *nodeOf(self);
-        give(a11y::rangeBox(boxesOf(node), start, end), node, type, &rect->x, &rect->y,
-             &rect->width, &rect->height);
+        const Node& node = *nodeOf(self);
+        give(rangeBox(boxesOf(node), start, end), node, type, &rect->x, &rect->y, &rect->width,
+             &rect->height);
     };
     text->get_offset_at_point = [](AtkText* self, gint x, gint y, AtkCoordType type) -> gint {
-        const a11y::Node& node = *nodeOf(self);
+        const Node& node = *nodeOf(self);
         const Origin origin = originOf(node, type);
         // On the screen, as the boxes are; in 64 bits, so that a caller's
         // extreme point cannot overflow.
@@ -165,8 +165,7 @@ void initText(gpointer iface, gpointer) {
             onScreenY > G_MAXINT) {
             return -1;
         }
-        return a11y::offsetAt(boxesOf(node), static_cast<int>(onScreenX),
-                              static_cast<int>(onScreenY));
+        return offsetAt(boxesOf(node), static_cast<int>(onScreenX), static_cast<int>(onScreenY));
     };
     text->get_bounded_ranges = [](AtkText*, AtkTextRectangle*, AtkCoordType, AtkTextClipType,
                                   AtkTextClipType) -> AtkTextRange** {
@@ -193,4 +192,4 @@ G_DEFINE_TYPE_WITH_CODE(LvLabel, lv_label, lv_object_get_type(),
 void lv_label_init(LvLabel*) {}
 void lv_label_class_init(LvLabelClass*) {}
 
-} // namespace a11y::objects
+} // namespace accessibility::atspi::objects

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace a11y::objects {
+namespace accessibility::atspi::objects {
 
 namespace {
 void initComponent(gpointer iface, gpointer);
@@ -21,14 +21,14 @@ G_DEFINE_TYPE_WITH_CODE(LvObject, lv_object, ATK_TYPE_OBJECT,
 
 // An object the module has let go of reads as an empty one, with no
 // children, text or action.
-const a11y::Node* nodeOf(gpointer object) {
-    static const a11y::Node gone;
-    const a11y::Node* node = reinterpret_cast<LvObject*>(object)->node;
+const Node* nodeOf(gpointer object) {
+    static const Node gone;
+    const Node* node = reinterpret_cast<LvObject*>(object)->node;
     return node != nullptr ? node : &gone;
 }
 
-Origin originOf(const a11y::Node& node, AtkCoordType type) {
-    const a11y::Node* from = nullptr;
+Origin originOf(const Node& node, AtkCoordType type) {
+    const Node* from = nullptr;
     if (type == ATK_XY_WINDOW) {
         from = &node;
         while (from->parent != nullptr && from->parent->role != ATK_ROLE_APPLICATION) {
@@ -48,7 +48,7 @@ void initComponent(gpointer iface, gpointer) {
     auto* component = static_cast<AtkComponentIface*>(iface);
     component->get_extents = [](AtkComponent* self, gint* x, gint* y, gint* w, gint* h,
                                 AtkCoordType type) {
-        const a11y::Node* node = nodeOf(self);
+        const Node* node = nodeOf(self);
         const Origin origin = originOf(*node, type);
         *x = node->state.x - origin.x;
         *y = node->state.y - origin.y;
@@ -76,7 +76,7 @@ void lv_object_class_init(LvObjectClass* klass) {
         return ATK_OBJECT(g_object_ref(children[static_cast<std::size_t>(i)]->object));
     };
     atk->get_index_in_parent = [](AtkObject* self) -> gint {
-        const a11y::Node* node = nodeOf(self);
+        const Node* node = nodeOf(self);
         if (node->parent == nullptr) {
             return -1;
         }
@@ -91,7 +91,7 @@ void lv_object_class_init(LvObjectClass* klass) {
     // An answer's place in its group, as ARIA names it: Orca 48 reads it
     // from here (its reading of the members' order counts from the end).
     atk->get_attributes = [](AtkObject* self) -> AtkAttributeSet* {
-        const a11y::Node* node = nodeOf(self);
+        const Node* node = nodeOf(self);
         if (node->role != ATK_ROLE_RADIO_BUTTON || node->parent == nullptr) {
             return nullptr;
         }
@@ -112,7 +112,7 @@ void lv_object_class_init(LvObjectClass* klass) {
         return attributes;
     };
     atk->ref_state_set = [](AtkObject* self) -> AtkStateSet* {
-        const a11y::Node* node = nodeOf(self);
+        const Node* node = nodeOf(self);
         AtkStateSet* states = atk_state_set_new();
         if (!node->part) { // the application: there while the module is
             if (node->state.showing) {
@@ -182,7 +182,7 @@ void initAction(gpointer iface, gpointer) {
     auto* action = static_cast<AtkActionIface*>(iface);
     action->get_n_actions = [](AtkAction* self) -> gint { return nodeOf(self)->click ? 1 : 0; };
     action->do_action = [](AtkAction* self, gint i) -> gboolean {
-        const a11y::Node* node = nodeOf(self);
+        const Node* node = nodeOf(self);
         if (i != 0 || !node->click) {
             return FALSE;
         }
@@ -201,9 +201,9 @@ G_DEFINE_TYPE_WITH_CODE(LvActionable, lv_actionable, lv_object_get_type(),
 void lv_actionable_init(LvActionable*) {}
 void lv_actionable_class_init(LvActionableClass*) {}
 
-} // namespace a11y::objects
+} // namespace accessibility::atspi::objects
 
-namespace a11y {
+namespace accessibility::atspi {
 
 using namespace objects;
 
@@ -234,4 +234,4 @@ void forget(AtkObject* object) {
     reinterpret_cast<LvObject*>(object)->node = nullptr;
 }
 
-} // namespace a11y
+} // namespace accessibility::atspi

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 // One object of the accessible tree: the application, or a part of the form
 // with the state last reported of it, kept up to date by the module, which
@@ -34,4 +34,4 @@ AtkObject* makeAccessible(Node& node);
 // once the node is gone: it then reads as empty.
 void forget(AtkObject* object);
 
-} // namespace a11y
+} // namespace accessibility::atspi

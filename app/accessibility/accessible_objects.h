@@ -7,11 +7,11 @@
 
 #include <atk/atk.h>
 
-namespace a11y::objects {
+namespace accessibility::atspi::objects {
 
 struct LvObject {
     AtkObject parent;
-    a11y::Node* node;
+    Node* node;
 };
 struct LvObjectClass {
     AtkObjectClass parent;
@@ -21,7 +21,7 @@ GType lv_object_get_type();
 GType lv_label_get_type();
 
 // The node an object reads; an empty one once the module has let it go.
-const a11y::Node* nodeOf(gpointer object);
+const Node* nodeOf(gpointer object);
 
 // Where coordinates of a type start, on the screen: its corner for the
 // screen's, the frame's for the window's, the parent's for the parent's.
@@ -29,6 +29,6 @@ struct Origin {
     int x = 0;
     int y = 0;
 };
-Origin originOf(const a11y::Node& node, AtkCoordType type);
+Origin originOf(const Node& node, AtkCoordType type);
 
-} // namespace a11y::objects
+} // namespace accessibility::atspi::objects

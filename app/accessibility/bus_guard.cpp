@@ -2,7 +2,7 @@
 
 #include <atk/atk.h>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 namespace {
 
@@ -141,4 +141,4 @@ void guardTheBridge(DBusConnection* bus) {
     }
 }
 
-} // namespace a11y
+} // namespace accessibility::atspi

@@ -2,7 +2,7 @@
 
 #include <dbus/dbus.h>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 // Stands in front of at-spi2's bridge on the accessibility bus and answers
 // itself the calls the bridge would mishandle; any program in the session
@@ -32,4 +32,4 @@ void guardTheBridge(DBusConnection* bus);
 // The guard's answer to a call, or null where the bridge is to answer it.
 DBusMessage* answerInFrontOfTheBridge(DBusMessage* call);
 
-} // namespace a11y
+} // namespace accessibility::atspi

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 BusProbe::BusProbe(std::function<void()> onAnswer) : onAnswer_(std::move(onAnswer)) {}
 
@@ -89,4 +89,4 @@ void BusProbe::giveUp(void* self) {
     }
 }
 
-} // namespace a11y
+} // namespace accessibility::atspi

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 // Finds the accessibility bus and makes sure it answers before the bridge is
 // started: the bridge itself would wait up to 25 seconds for each step, and
@@ -36,4 +36,4 @@ class BusProbe {
     GCancellable* cancellable_ = nullptr; // while the bus is asked
 };
 
-} // namespace a11y
+} // namespace accessibility::atspi

@@ -4,18 +4,31 @@ namespace accessibility {
 
 namespace {
 
-constexpr std::array<PartTraits, PartCount> Traits{{
-    {Part::form, Kind::form, true, false, false},
-    {Part::form, Kind::text, false, false, false},  // label1
-    {Part::form, Kind::text, false, false, false},  // label2
-    {Part::form, Kind::group, false, false, false}, // group
-    {Part::group, Kind::answer, true, true, true},  // answer1
-    {Part::group, Kind::answer, true, true, true},  // answer2
-    {Part::group, Kind::answer, true, true, true},  // answer3
-    {Part::group, Kind::answer, true, true, true},  // answer4
-    {Part::form, Kind::button, true, false, true},  // button1
-    {Part::form, Kind::button, true, false, true},  // button2
-}};
+// Each kind of part, then the parts in Part's order.
+constexpr PartTraits Frame{
+    .parent = Part::form, .kind = Kind::form, .focusable = true, .checkable = false, .acts = false};
+constexpr PartTraits Text{.parent = Part::form,
+                          .kind = Kind::text,
+                          .focusable = false,
+                          .checkable = false,
+                          .acts = false};
+constexpr PartTraits Group{.parent = Part::form,
+                           .kind = Kind::group,
+                           .focusable = false,
+                           .checkable = false,
+                           .acts = false};
+constexpr PartTraits Answer{.parent = Part::group,
+                            .kind = Kind::answer,
+                            .focusable = true,
+                            .checkable = true,
+                            .acts = true};
+constexpr PartTraits Button{.parent = Part::form,
+                            .kind = Kind::button,
+                            .focusable = true,
+                            .checkable = false,
+                            .acts = true};
+constexpr std::array<PartTraits, PartCount> Traits{Frame,  Text,   Text,   Group,  Answer,
+                                                   Answer, Answer, Answer, Button, Button};
 
 constexpr std::array FormChildren{Part::label1, Part::label2, Part::group, Part::button1,
                                   Part::button2};

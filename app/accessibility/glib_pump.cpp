@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 GlibPump::GlibPump() : owned_(g_main_context_acquire(g_main_context_default()) != 0) {}
 
@@ -99,4 +99,4 @@ void GlibPump::watch(const std::vector<GPollFD>& wanted) {
     }
 }
 
-} // namespace a11y
+} // namespace accessibility::atspi

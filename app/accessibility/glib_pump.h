@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 // GLib's default main context, driven from FLTK's event loop: what is ready
 // is dispatched once per turn of the loop, and GLib's descriptors and next
@@ -34,4 +34,4 @@ class GlibPump {
     bool turning_ = false;
 };
 
-} // namespace a11y
+} // namespace accessibility::atspi

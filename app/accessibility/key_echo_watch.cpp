@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 namespace {
 
@@ -105,4 +105,4 @@ void KeyEchoWatch::forgetTheQuestion() {
     }
 }
 
-} // namespace a11y
+} // namespace accessibility::atspi

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 // Tells when the screen reader has had a key the program has just handled,
 // so that a focus the key moved is told after it, not before: a screen
@@ -45,4 +45,4 @@ class KeyEchoWatch {
     bool waiting_ = false;
 };
 
-} // namespace a11y
+} // namespace accessibility::atspi

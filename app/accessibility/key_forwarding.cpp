@@ -3,7 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 guint KeyForwarding::add(AtkKeySnoopFunc listener, gpointer data) {
     listeners_.push_back({next_, listener, data});
@@ -60,4 +60,4 @@ bool KeyForwarding::forward(int event) {
     return taken;
 }
 
-} // namespace a11y
+} // namespace accessibility::atspi

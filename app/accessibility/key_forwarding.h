@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 // The bridge's key listeners, which a toolkit must feed: every key goes to
 // them first, named as GTK names keys, and a screen reader may take one.
@@ -32,4 +32,4 @@ class KeyForwarding {
     std::map<unsigned, std::string> pressedText_;
 };
 
-} // namespace a11y
+} // namespace accessibility::atspi

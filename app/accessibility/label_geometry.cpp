@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 namespace {
 
@@ -53,4 +53,4 @@ int offsetAt(std::span<const Box> boxes, int x, int y) {
     return -1;
 }
 
-} // namespace a11y
+} // namespace accessibility::atspi

@@ -9,7 +9,7 @@
 // character, in screen pixels): a character's box, a range's, and the
 // character at a point. Every answer is bounded by the text: offsets and
 // ranges are clamped to it, and nothing walks further than its characters.
-namespace a11y {
+namespace accessibility::atspi {
 
 using Box = accessibility::CharacterBox;
 
@@ -24,4 +24,4 @@ std::optional<Box> rangeBox(std::span<const Box> boxes, int start, int end);
 // The offset of the character drawn at a point, or -1 where none is.
 int offsetAt(std::span<const Box> boxes, int x, int y);
 
-} // namespace a11y
+} // namespace accessibility::atspi

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 namespace {
 
@@ -90,4 +90,4 @@ TextPiece pieceAt(const std::string& text, int offset, TextUnit unit) {
     return {std::string(from, to), start, end};
 }
 
-} // namespace a11y
+} // namespace accessibility::atspi

@@ -6,7 +6,7 @@
 // interface: pieces of it by offset and unit, counted in characters. Any
 // offset and any unit a caller sends is answered at once: offsets outside
 // the text and units unknown here give an empty piece, never an error.
-namespace a11y {
+namespace accessibility::atspi {
 
 // The units a piece is taken in, as ATK numbers its granularities.
 enum class TextUnit { character, word, sentence, line, paragraph };
@@ -25,4 +25,4 @@ TextPiece pieceAt(const std::string& text, int offset, TextUnit unit);
 // The number a caller sends for a unit, or none for one it made up.
 bool unitFromNumber(long long number, TextUnit& unit);
 
-} // namespace a11y
+} // namespace accessibility::atspi

@@ -14,7 +14,7 @@
 #include <atk-bridge.h>
 #include <atspi/atspi.h>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 using accessibility::ControlState;
 using accessibility::FormState;
@@ -56,10 +56,10 @@ Module::Module(accessibility::AccessibleForm& form) : form_(form) {
             n.boxes = [this, part] { return form_.characterBoxes(part); };
         }
     }
-    application_.object = a11y::makeAccessible(application_);
+    application_.object = makeAccessible(application_);
     atk_object_set_name(application_.object, "lorventa");
     for (Node& n : parts_) {
-        n.object = a11y::makeAccessible(n);
+        n.object = makeAccessible(n);
     }
     for (Node& n : parts_) {
         atk_object_set_parent(n.object, n.parent->object);
@@ -95,10 +95,10 @@ Module::~Module() {
     // memory when the objects go (an abort at every exit). The objects the
     // bridge still holds (the root, at least) are cut loose from the nodes,
     // and the others leave its tables as they are freed.
-    a11y::forget(application_.object);
+    forget(application_.object);
     g_object_unref(application_.object);
     for (Node& n : parts_) {
-        a11y::forget(n.object);
+        forget(n.object);
         g_object_unref(n.object);
     }
 }
@@ -200,4 +200,4 @@ void Module::holdFocusOnTheForm(FormState& now) {
     }
 }
 
-} // namespace a11y
+} // namespace accessibility::atspi

@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-namespace a11y {
+namespace accessibility::atspi {
 
 class Module {
   public:
@@ -85,4 +85,4 @@ class Module {
     bool focusHeld_ = false;       // on the form, until the screen reader has had the key
 };
 
-} // namespace a11y
+} // namespace accessibility::atspi

@@ -3,7 +3,7 @@
 
 #include "app/accessibility/form_policy.h"
 
-namespace a11y {
+namespace accessibility::atspi {
 
 using accessibility::ControlState;
 using accessibility::FormState;
@@ -122,4 +122,4 @@ void Module::announce(const std::string& text) {
     }
 }
 
-} // namespace a11y
+} // namespace accessibility::atspi

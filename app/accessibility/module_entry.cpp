@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace a11y {
+namespace accessibility::atspi {
 namespace {
 
 void installUtility() {
@@ -40,16 +40,16 @@ void installUtility() {
 }
 
 } // namespace
-} // namespace a11y
+} // namespace accessibility::atspi
 
-using a11y::Module;
+using accessibility::atspi::Module;
 
 extern "C" __attribute__((visibility("default"))) void*
 lorventa_accessibility_start(accessibility::AccessibleForm* form, const char* busAddress) {
     if (form == nullptr || Module::running != nullptr) {
         return nullptr;
     }
-    a11y::installUtility();
+    accessibility::atspi::installUtility();
     auto module = std::make_unique<Module>(*form);
     Module::running = module.get();
     module->start(busAddress != nullptr ? busAddress : "");

@@ -20,7 +20,9 @@ void useTheLocalesTextEncoding();
 // desktop is simply there; a thread would only add its own start.
 bool openingWaitsOnAServer();
 
-// Bits per pixel of the colours the window is drawn with.
+// The depth of the visual the window is drawn with: its bits of colour (24
+// on the usual true-colour screen, whose pixels take 32; 8 on a
+// colour-mapped one), not the bits a pixel takes in memory.
 int screenDepth();
 
 // Pixels per inch: the user's setting where there is one, else the screen's

@@ -31,6 +31,19 @@ struct SchemeColours {
 
 SchemeColours schemeColours();
 
+// What the platform's scheme says, as read from it.
+struct SystemScheme {
+    Rgb buttonFace;
+    Rgb windowText;
+    Rgb buttonText;
+    Rgb grayText;
+    bool highContrast = false;
+};
+
+// The form's colours under a scheme (scheme_rule.cpp): the scheme's own
+// colours, and the picture only under dark text outside high contrast.
+SchemeColours formColoursUnder(const SystemScheme& scheme);
+
 // Calls changed when the scheme may have changed; nothing where the
 // platform does not tell.
 class SchemeWatch {

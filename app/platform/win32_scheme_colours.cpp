@@ -23,11 +23,6 @@ bool highContrastOn() {
            (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
-// Light as a reader sees it: the usual weights of the three primaries.
-bool light(Rgb colour) {
-    return 299 * colour.red + 587 * colour.green + 114 * colour.blue > 128 * 1000;
-}
-
 bool watch(void* changed, HWND, UINT message, WPARAM, LPARAM, LRESULT&) {
     if (message == WM_SYSCOLORCHANGE || message == WM_SETTINGCHANGE || message == WM_THEMECHANGED) {
         (*static_cast<std::function<void()>*>(changed))();
@@ -38,13 +33,13 @@ bool watch(void* changed, HWND, UINT message, WPARAM, LPARAM, LRESULT&) {
 } // namespace
 
 SchemeColours schemeColours() {
-    SchemeColours colours;
-    colours.face = systemColour(COLOR_BTNFACE);
-    colours.text = systemColour(COLOR_WINDOWTEXT);
-    colours.buttonText = systemColour(COLOR_BTNTEXT);
-    colours.disabledText = systemColour(COLOR_GRAYTEXT);
-    colours.pictureShown = !highContrastOn() && !light(colours.text);
-    return colours;
+    return formColoursUnder({
+        .buttonFace = systemColour(COLOR_BTNFACE),
+        .windowText = systemColour(COLOR_WINDOWTEXT),
+        .buttonText = systemColour(COLOR_BTNTEXT),
+        .grayText = systemColour(COLOR_GRAYTEXT),
+        .highContrast = highContrastOn(),
+    });
 }
 
 SchemeWatch::~SchemeWatch() {

@@ -5,7 +5,13 @@ namespace platform {
 // The form's own classic grey and black: X11 desktops give no scheme that
 // a program of another toolkit is expected to follow.
 SchemeColours schemeColours() {
-    return {{212, 208, 200}, {0, 0, 0}, {0, 0, 0}, std::nullopt, true};
+    return {
+        .face = {.red = 212, .green = 208, .blue = 200},
+        .text = {},
+        .buttonText = {},
+        .disabledText = std::nullopt,
+        .pictureShown = true,
+    };
 }
 
 SchemeWatch::~SchemeWatch() = default;
