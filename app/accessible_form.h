@@ -33,7 +33,8 @@ struct CharacterBox {
     int height = 0;
 };
 
-struct FormState {
+// One look at the form: its controls as a screen reader is told them.
+struct FormSnapshot {
     ControlState window; // text: the title; focused: the form itself has the focus
     bool active = false; // the window has the keyboard focus of the desktop
     ControlState label1;
@@ -59,7 +60,7 @@ enum class Part {
 };
 inline constexpr int PartCount = 10;
 
-inline const ControlState& stateOf(const FormState& state, Part part) {
+inline const ControlState& stateOf(const FormSnapshot& state, Part part) {
     switch (part) {
     case Part::form:
         return state.window;
@@ -79,7 +80,7 @@ inline const ControlState& stateOf(const FormState& state, Part part) {
     }
 }
 
-inline ControlState& stateOf(FormState& state, Part part) {
+inline ControlState& stateOf(FormSnapshot& state, Part part) {
     return const_cast<ControlState&>(stateOf(std::as_const(state), part));
 }
 
@@ -90,7 +91,7 @@ inline ControlState& stateOf(FormState& state, Part part) {
 class AccessibleForm {
   public:
     virtual ~AccessibleForm() = default;
-    virtual FormState state() const = 0;
+    virtual FormSnapshot state() const = 0;
     // Where each character of a label's text is drawn, as the label draws
     // it: one box per character of its state's text, a line break's empty
     // at its line's end. None for a part that is no label, or not shown.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/every_turn.h"
+#include "app/loop_turn_action.h"
 
 #include <array>
 
@@ -33,5 +33,5 @@ class FocusKeeper {
     // The control, or the form itself, that last held the focus while the
     // window was active: where the focus goes back when it is active again.
     Fl_Widget* lastFocus_ = nullptr;
-    EveryTurn noting_{[this] { noteFocus(); }};
+    LoopTurnAction noting_{[this] { noteFocus(); }};
 };

@@ -1,5 +1,4 @@
 // Lorventa: a quiz that estimates the user's psychological age.
-#include "app/form_accessibility.h"
 #include "app/form_metrics.h"
 #include "app/picture_decoding.h"
 #include "app/platform/display.h"
@@ -10,6 +9,7 @@
 #include "app/resources.h"
 #include "app/tform1.h"
 #include "app/toolkit_setup.h"
+#include "app/widget_form.h"
 #include "quiz/score_keeper.h"
 #include "quiz/texts.h"
 
@@ -39,7 +39,7 @@ int main() {
 
         // Serves screen readers: on the desktop's accessibility bus (Linux),
         // or when one asks the window (Windows).
-        FormAccessibility accessible(form);
+        WidgetForm accessible(form);
         const auto screenReader = platform::startScreenReaderSupport(accessible);
 
         form.show();

@@ -1,7 +1,7 @@
 #include "app/picture_box.h"
 
 #include "app/platform/memory.h"
-#include "app/platform/picture_upload.h"
+#include "app/platform/picture_to_screen.h"
 #include "app/stretch.h"
 
 #include <FL/fl_draw.H>

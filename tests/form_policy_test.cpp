@@ -10,15 +10,15 @@
 
 namespace {
 
-using accessibility::FormState;
+using accessibility::FormSnapshot;
 using accessibility::Part;
 
 const std::string Intro = "Чтобы узнать свой психологический возраст,\nчестно ответьте.";
 const std::string Verdict = "Вы молоды,\nкаким бы ни был год вашего рождения.";
 
-FormState screen(const std::string& text, const std::string& number, bool answers,
+FormSnapshot screen(const std::string& text, const std::string& number, bool answers,
                  const std::string& button1, bool button1Enabled, Part focus) {
-    FormState s;
+    FormSnapshot s;
     s.active = true;
     s.window = {"Лорвента", true, true, false, false, 100, 200, 333, 233};
     s.label1 = {text, true, true, false, false, 110, 210, 200, 30};
@@ -33,25 +33,25 @@ FormState screen(const std::string& text, const std::string& number, bool answer
     return s;
 }
 
-FormState intro(Part focus = Part::button1) {
+FormSnapshot intro(Part focus = Part::button1) {
     return screen(Intro, "", false, "Старт", true, focus);
 }
 
-FormState statement(int n, Part focus = Part::form) {
+FormSnapshot statement(int n, Part focus = Part::form) {
     return screen(n == 1 ? "У меня хорошее чувство юмора." : "Я хорошо чувствую людей.",
                   "Ворос №" + std::to_string(n), true, "Далее", false, focus);
 }
 
-FormState verdict(Part focus = Part::form) {
+FormSnapshot verdict(Part focus = Part::form) {
     return screen(Verdict, "", false, "Сначала", true, focus);
 }
 
-FormState inactive(FormState s) {
+FormSnapshot inactive(FormSnapshot s) {
     s.active = false;
     return s;
 }
 
-FormState chosen(FormState s, int item) {
+FormSnapshot chosen(FormSnapshot s, int item) {
     s.answers[static_cast<std::size_t>(item)].checked = true;
     s.button1.enabled = true;
     return s;
@@ -64,7 +64,7 @@ TEST(FormPolicy, WhatEachPartSaysOnEachScreen) {
     const std::string first = "Ворос №1. У меня хорошее чувство юмора.";
     const struct {
         const char* screen;
-        FormState state;
+        FormSnapshot state;
         std::string form;
     } screens[] = {
         {"intro", intro(), Intro},
@@ -87,7 +87,7 @@ TEST(FormPolicy, WhatEachPartSaysOnEachScreen) {
 // The states a bridge maps: what a control can do, what it can do now, and
 // where the focus is (nowhere while another window is active).
 TEST(FormPolicy, StatesOfParts) {
-    const FormState s = statement(1, Part::answer2);
+    const FormSnapshot s = statement(1, Part::answer2);
     const struct {
         Part part;
         bool showing, enabled, focusable, takesFocus, focused, checkable, readOnly;
@@ -126,8 +126,8 @@ TEST(FormPolicy, StatesOfParts) {
 TEST(FormPolicy, WhatIsToldForEachStep) {
     const struct {
         const char* step;
-        FormState before;
-        FormState now;
+        FormSnapshot before;
+        FormSnapshot now;
         std::optional<Part> left;
         std::optional<Part> told;
         bool again;

@@ -70,7 +70,7 @@ PartStates statesOf(Part part, const ControlState& control) {
     return states;
 }
 
-std::optional<Part> focusOf(const FormState& state) {
+std::optional<Part> focusOf(const FormSnapshot& state) {
     if (!state.active) {
         return std::nullopt;
     }
@@ -82,14 +82,14 @@ std::optional<Part> focusOf(const FormState& state) {
     return std::nullopt;
 }
 
-std::string arrivalText(const FormState& state) {
+std::string arrivalText(const FormSnapshot& state) {
     if (state.label2.showing) {
         return state.label2.text + ". " + state.label1.text;
     }
     return state.label1.showing ? state.label1.text : std::string();
 }
 
-std::string descriptionOf(const FormState& state, Part part) {
+std::string descriptionOf(const FormSnapshot& state, Part part) {
     switch (traitsOf(part).kind) {
     case Kind::form:
         return arrivalText(state);
@@ -98,7 +98,7 @@ std::string descriptionOf(const FormState& state, Part part) {
     }
 }
 
-std::optional<std::string> announcementOf(const FormState& state) {
+std::optional<std::string> announcementOf(const FormSnapshot& state) {
     const std::optional<Part> focus = focusOf(state);
     std::string text = arrivalText(state);
     if (!focus || descriptionOf(state, *focus) == text || text.empty()) {
@@ -120,7 +120,7 @@ void act(AccessibleForm& form, Part part) {
     }
 }
 
-Changes changesBetween(const FormState& before, const FormState& now) {
+Changes changesBetween(const FormSnapshot& before, const FormSnapshot& now) {
     Changes changes;
     std::optional<Part> flagBefore;
     std::optional<Part> flagNow;

@@ -61,18 +61,18 @@ PartStates statesOf(Part part, const ControlState& control);
 
 // Where the keyboard focus is, as a screen reader should hear it: nowhere
 // while another window is active.
-std::optional<Part> focusOf(const FormState& state);
+std::optional<Part> focusOf(const FormSnapshot& state);
 
 // The text a user needs on arriving at the window: the statement with its
 // number while one shows, else the text on screen (the intro, the verdict).
-std::string arrivalText(const FormState& state);
+std::string arrivalText(const FormSnapshot& state);
 
 // What a screen reader reads with a part beside its name: for the form, the
 // arrival text. Empty for the rest: a button is read by its name and role
 // alone, on every Tab, and an answer by its name, state and place, so that
 // moving among the answers does not read the statement again (it is read
 // with the form, and stays on screen in the labels for a review).
-std::string descriptionOf(const FormState& state, Part part);
+std::string descriptionOf(const FormSnapshot& state, Part part);
 
 // What the window says on its own as the user arrives (it becomes active)
 // or its arrival text changes: the arrival text, unless the focus carries
@@ -81,7 +81,7 @@ std::string descriptionOf(const FormState& state, Part part);
 // nothing, so with the focus on a button (Старт as the window opens), or
 // kept on an answer through a screen reader's own click of Далее, the text
 // is announced. Nothing while another window is active.
-std::optional<std::string> announcementOf(const FormState& state);
+std::optional<std::string> announcementOf(const FormSnapshot& state);
 
 // A part's action, as a click on it does: an answer is chosen, a button
 // clicked. Call from the program's loop, never inside a screen reader's
@@ -120,6 +120,6 @@ struct Changes {
     const PartChange& operator[](Part part) const { return parts[static_cast<std::size_t>(part)]; }
 };
 
-Changes changesBetween(const FormState& before, const FormState& now);
+Changes changesBetween(const FormSnapshot& before, const FormSnapshot& now);
 
 } // namespace accessibility

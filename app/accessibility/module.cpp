@@ -17,7 +17,7 @@
 namespace accessibility::atspi {
 
 using accessibility::ControlState;
-using accessibility::FormState;
+using accessibility::FormSnapshot;
 using accessibility::Kind;
 using accessibility::Part;
 
@@ -181,7 +181,7 @@ int Module::dispatchEvent(int event, Fl_Window* window) {
 // the last key: keys typed on while it is held (Tab, Space, Tab to Далее)
 // each put it off, or a screen reader echoing a later one late, on a busy
 // machine, would find the focus there.
-void Module::holdFocusOnTheForm(FormState& now) {
+void Module::holdFocusOnTheForm(FormSnapshot& now) {
     const bool leaves = last_ && last_->window.focused && !now.window.focused;
     if (keyPressed_ && (focusHeld_ || leaves)) {
         focusHeld_ = true;

@@ -57,15 +57,15 @@ class Module {
     void bridge();
     void announceWindow();
     void update();
-    void holdFocusOnTheForm(accessibility::FormState& now);
-    void tell(const accessibility::FormState& now);
+    void holdFocusOnTheForm(accessibility::FormSnapshot& now);
+    void tell(const accessibility::FormSnapshot& now);
     void reportText(Node& node, const std::string& text);
     void announce(const std::string& text);
 
     accessibility::AccessibleForm& form_;
     Node application_;
     std::array<Node, accessibility::PartCount> parts_;
-    std::optional<accessibility::FormState> last_;
+    std::optional<accessibility::FormSnapshot> last_;
     GlibPump pump_;
     accessibility::ActionQueue actions_;
     KeyForwarding keys_;

@@ -6,11 +6,11 @@
 namespace accessibility::atspi {
 
 using accessibility::ControlState;
-using accessibility::FormState;
+using accessibility::FormSnapshot;
 using accessibility::Part;
 
 void Module::update() {
-    FormState now = form_.state();
+    FormSnapshot now = form_.state();
     holdFocusOnTheForm(now);
     if (!last_) {
         // The first look: the tree as it is, with nothing to announce.
@@ -47,7 +47,7 @@ void Module::reportText(Node& n, const std::string& text) {
 //   told again is turned off and on;
 // - the window's activation is told before the focus in it, as "activate";
 // - a label's new text is told as deleted and inserted (Orca reads it so).
-void Module::tell(const FormState& now) {
+void Module::tell(const FormSnapshot& now) {
     const auto changes = accessibility::changesBetween(*last_, now);
     for (const Part part : accessibility::AllParts) {
         Node& n = node(part);

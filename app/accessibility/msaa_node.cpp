@@ -175,7 +175,7 @@ HRESULT Node::get_accChild(VARIANT child, IDispatch** object) {
 
 // Texts
 
-std::string Node::name(const FormState& state) const {
+std::string Node::name(const FormSnapshot& state) const {
     if (announces_) {
         return withWindowsBreaks(said_);
     }
@@ -186,12 +186,12 @@ std::string Node::name(const FormState& state) const {
     return control.text;
 }
 
-std::string Node::description(const FormState& state) const {
+std::string Node::description(const FormSnapshot& state) const {
     return announces_ ? std::string() : withWindowsBreaks(descriptionOf(state, part_));
 }
 
 // The names Windows' own controls give their actions.
-std::string Node::defaultAction(const FormState&) const {
+std::string Node::defaultAction(const FormSnapshot&) const {
     switch (traitsOf(part_).kind) {
     case Kind::answer:
         return "Check";
@@ -203,7 +203,7 @@ std::string Node::defaultAction(const FormState&) const {
 }
 
 HRESULT Node::text(const VARIANT& child, BSTR* out,
-                   std::string (Node::*of)(const FormState&) const) {
+                   std::string (Node::*of)(const FormSnapshot&) const) {
     if (out == nullptr) {
         return E_POINTER;
     }

@@ -167,15 +167,15 @@ class Node final : public AccessibleBase {
     // position, or, asked of the form, any part by its event id.
     HRESULT resolve(const VARIANT& child, Node*& node);
     Node* node(Part part) const { return link_->nodes[static_cast<std::size_t>(part)]; }
-    HRESULT text(const VARIANT& child, BSTR* out, std::string (Node::*of)(const FormState&) const);
-    std::string name(const FormState& state) const;
-    std::string description(const FormState& state) const;
-    std::string defaultAction(const FormState& state) const;
+    HRESULT text(const VARIANT& child, BSTR* out, std::string (Node::*of)(const FormSnapshot&) const);
+    std::string name(const FormSnapshot& state) const;
+    std::string description(const FormSnapshot& state) const;
+    std::string defaultAction(const FormSnapshot& state) const;
     // A number of the part a call is about (its role, its states).
-    HRESULT number(const VARIANT& child, VARIANT* out, LONG (Node::*of)(const FormState&) const);
-    LONG role(const FormState& state) const;
-    LONG stateBits(const FormState& state) const;
-    Node* hit(const FormState& state, long x, long y);
+    HRESULT number(const VARIANT& child, VARIANT* out, LONG (Node::*of)(const FormSnapshot&) const);
+    LONG role(const FormSnapshot& state) const;
+    LONG stateBits(const FormSnapshot& state) const;
+    Node* hit(const FormSnapshot& state, long x, long y);
     void giveObject(Node* node, VARIANT* out);
 
     std::shared_ptr<Link> link_;

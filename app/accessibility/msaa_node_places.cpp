@@ -24,7 +24,7 @@ bool contains(const ControlState& control, long x, long y) {
 
 // Role, states, place
 
-HRESULT Node::number(const VARIANT& child, VARIANT* out, LONG (Node::*of)(const FormState&) const) {
+HRESULT Node::number(const VARIANT& child, VARIANT* out, LONG (Node::*of)(const FormSnapshot&) const) {
     if (out == nullptr) {
         return E_POINTER;
     }
@@ -37,7 +37,7 @@ HRESULT Node::number(const VARIANT& child, VARIANT* out, LONG (Node::*of)(const 
     return S_OK;
 }
 
-LONG Node::role(const FormState&) const {
+LONG Node::role(const FormSnapshot&) const {
     return announces_ ? ROLE_SYSTEM_ALERT : roleOf(Roles, traitsOf(part_).kind);
 }
 
@@ -51,7 +51,7 @@ HRESULT Node::get_accRole(VARIANT child, VARIANT* role) {
 // - FOCUSED only while the window is active: Windows' proxies take it from
 //   GetFocus, which an inactive window does not have.
 // - A text is READONLY; nothing here is SELECTABLE.
-LONG Node::stateBits(const FormState& state) const {
+LONG Node::stateBits(const FormSnapshot& state) const {
     if (announces_) {
         return STATE_SYSTEM_READONLY;
     }
@@ -87,7 +87,7 @@ HRESULT Node::accLocation(long* left, long* top, long* width, long* height, VARI
     if (const HRESULT result = resolve(child, found); result != S_OK) {
         return result;
     }
-    const FormState state = link_->form->state();
+    const FormSnapshot state = link_->form->state();
     const ControlState& control = stateOf(state, found->part_);
     *left = control.x;
     *top = control.y;
@@ -96,7 +96,7 @@ HRESULT Node::accLocation(long* left, long* top, long* width, long* height, VARI
     return S_OK;
 }
 
-Node* Node::hit(const FormState& state, long x, long y) {
+Node* Node::hit(const FormSnapshot& state, long x, long y) {
     if (announces_ || !contains(stateOf(state, part_), x, y)) {
         return nullptr;
     }

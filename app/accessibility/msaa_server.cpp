@@ -71,7 +71,7 @@ class Server::Tree {
         if (arrival_) {
             announcement_->say(*std::exchange(arrival_, std::nullopt));
         }
-        const FormState now = link_->form->state();
+        const FormSnapshot now = link_->form->state();
         const Changes changes = changesBetween(last_, now);
         for (const Part part : AllParts) {
             const PartChange& change = changes[part];
@@ -106,7 +106,7 @@ class Server::Tree {
     std::array<ComRef<Node>, PartCount> nodes_;
     ComRef<Node> announcement_;
     ActionQueue actions_;
-    FormState last_;
+    FormSnapshot last_;
     std::optional<std::string> arrival_;
 };
 

@@ -11,7 +11,7 @@
 // the module asks without waiting.
 #include "app/platform/screen_reader.h"
 
-#include "app/when_window_ready.h"
+#include "app/window_stage_action.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -177,8 +177,8 @@ class WhenTheSessionSaysSo : public ScreenReaderSupport {
     int readable_ = -1;
     accessibility::UnwatchFunction unwatch_ = nullptr;
     std::unique_ptr<ScreenReaderSupport> module_;
-    WhenWindowReady painted_{WhenWindowReady::Stage::Painted,
-                             [this](Fl_Window&) { startWatching(); }};
+    WindowStageAction painted_{WindowStageAction::Stage::Painted,
+                               [this](Fl_Window&) { startWatching(); }};
 };
 
 } // namespace

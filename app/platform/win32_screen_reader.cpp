@@ -5,7 +5,7 @@
 // Every other message goes on to FLTK's procedure untouched.
 #include "app/platform/screen_reader.h"
 
-#include "app/when_window_ready.h"
+#include "app/window_stage_action.h"
 
 #include "app/accessibility/msaa_server.h"
 #include "app/platform/win32_message_filter.h"
@@ -61,7 +61,7 @@ class ClientObjectHook : public ScreenReaderSupport {
     std::unique_ptr<accessibility::msaa::Server> server_;
     // Before the loop first waits for messages, so a request from outside
     // cannot come before the filter is in place.
-    WhenWindowReady shown_{WhenWindowReady::Stage::Shown, [this](Fl_Window& w) { attach(w); }};
+    WindowStageAction shown_{WindowStageAction::Stage::Shown, [this](Fl_Window& w) { attach(w); }};
 };
 
 } // namespace

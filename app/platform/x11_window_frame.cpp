@@ -6,7 +6,7 @@
 // another client. An X program is started in the normal state; a manager
 // that wants it otherwise changes the state itself.
 #include "app/platform/window_frame.h"
-#include "app/platform/x11_window_parts.h"
+#include "app/platform/x11_frame_hints_and_place.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -1,8 +1,8 @@
 // What the window asks of an X11 window manager: a frame without maximise
 // (Motif hints, and a maximised state taken back), and a legacy title that
 // older managers decode.
+#include "app/platform/x11_frame_hints_and_place.h"
 #include "app/platform/x11_properties.h"
-#include "app/platform/x11_window_parts.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -23,7 +23,7 @@ class FakeForm : public accessibility::AccessibleForm {
         state_.button1 = {"Далее", true, false, false, false, 340, 352, 75, 25};
         state_.button2 = {"Выход", true, true, false, false, 340, 384, 75, 25};
     }
-    accessibility::FormState state() const override { return state_; }
+    accessibility::FormSnapshot state() const override { return state_; }
     std::vector<accessibility::CharacterBox>
     characterBoxes(accessibility::Part part) const override {
         return part == accessibility::Part::label1 ? boxes_
@@ -35,7 +35,7 @@ class FakeForm : public accessibility::AccessibleForm {
         done.push_back("focus " + std::to_string(static_cast<int>(part)));
     }
 
-    accessibility::FormState state_;
+    accessibility::FormSnapshot state_;
     std::vector<accessibility::CharacterBox> boxes_; // label1's characters
     std::vector<std::string> done;
 };

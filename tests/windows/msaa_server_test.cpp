@@ -18,7 +18,7 @@
 
 namespace {
 
-using accessibility::FormState;
+using accessibility::FormSnapshot;
 using accessibility::Part;
 
 // Turns FLTK's loop for a while, as the program does.

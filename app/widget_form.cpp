@@ -1,4 +1,4 @@
-#include "app/form_accessibility.h"
+#include "app/widget_form.h"
 
 #include "app/answer_group.h"
 #include "app/caption_label.h"
@@ -47,8 +47,8 @@ accessibility::ControlState stateOf(const Fl_Widget& widget, Fl_Window& window, 
 
 } // namespace
 
-accessibility::FormState FormAccessibility::state() const {
-    accessibility::FormState s;
+accessibility::FormSnapshot WidgetForm::state() const {
+    accessibility::FormSnapshot s;
     s.window = stateOf(form_, form_, textOf(form_.label()));
     s.window.x = form_.x_root();
     s.window.y = form_.y_root();
@@ -71,7 +71,7 @@ accessibility::FormState FormAccessibility::state() const {
 }
 
 std::vector<accessibility::CharacterBox>
-FormAccessibility::characterBoxes(accessibility::Part part) const {
+WidgetForm::characterBoxes(accessibility::Part part) const {
     CaptionLabel* label = part == accessibility::Part::label1   ? form_.Label1
                           : part == accessibility::Part::label2 ? form_.Label2
                                                                 : nullptr;
@@ -86,18 +86,18 @@ FormAccessibility::characterBoxes(accessibility::Part part) const {
     return boxes;
 }
 
-void FormAccessibility::clickButton(int number) {
+void WidgetForm::clickButton(int number) {
     FormButton* button = number == 1 ? form_.Button1 : form_.Button2;
     button->do_callback(); // the delivery refuses a hidden or disabled button
 }
 
-void FormAccessibility::chooseAnswer(int item) {
+void WidgetForm::chooseAnswer(int item) {
     if (item >= 0 && item < AnswerGroup::ItemCount) {
         form_.RadioGroup1->userSelected(item); // the delivery refuses a hidden group
     }
 }
 
-void FormAccessibility::focusOn(accessibility::Part part) {
+void WidgetForm::focusOn(accessibility::Part part) {
     using accessibility::Part;
     Fl_Widget* widget = nullptr;
     switch (part) {

@@ -7,11 +7,11 @@ class TForm1;
 // The form as a screen reader sees it: its controls' texts and states read
 // off the widgets, and clicks delivered through the widgets' own callbacks,
 // the path a mouse click takes.
-class FormAccessibility : public accessibility::AccessibleForm {
+class WidgetForm : public accessibility::AccessibleForm {
   public:
-    explicit FormAccessibility(TForm1& form) : form_(form) {}
+    explicit WidgetForm(TForm1& form) : form_(form) {}
 
-    accessibility::FormState state() const override;
+    accessibility::FormSnapshot state() const override;
     std::vector<accessibility::CharacterBox>
     characterBoxes(accessibility::Part part) const override;
     void clickButton(int number) override;

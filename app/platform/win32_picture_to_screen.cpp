@@ -1,4 +1,4 @@
-#include "app/platform/picture_upload.h"
+#include "app/platform/picture_to_screen.h"
 
 // windows.h first: the others need its types.
 #include <windows.h>

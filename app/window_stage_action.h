@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/every_turn.h"
+#include "app/loop_turn_action.h"
 
 #include <functional>
 
@@ -9,7 +9,7 @@ class Fl_Window;
 // Runs an action once, when the program's window first reaches a stage. It
 // is seen on a turn of the event loop, before the loop waits for events, so
 // no request from outside comes between the stage and the action.
-class WhenWindowReady {
+class WindowStageAction {
   public:
     enum class Stage {
         Shown, // its native window exists
@@ -18,14 +18,14 @@ class WhenWindowReady {
         Painted,
     };
 
-    WhenWindowReady(Stage stage, std::function<void(Fl_Window&)> action);
-    WhenWindowReady(const WhenWindowReady&) = delete;
-    WhenWindowReady& operator=(const WhenWindowReady&) = delete;
+    WindowStageAction(Stage stage, std::function<void(Fl_Window&)> action);
+    WindowStageAction(const WindowStageAction&) = delete;
+    WindowStageAction& operator=(const WindowStageAction&) = delete;
 
   private:
     void check();
 
     Stage stage_;
     std::function<void(Fl_Window&)> action_;
-    EveryTurn turns_{[this] { check(); }};
+    LoopTurnAction turns_{[this] { check(); }};
 };

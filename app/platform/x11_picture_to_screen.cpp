@@ -1,4 +1,4 @@
-#include "app/platform/picture_upload.h"
+#include "app/platform/picture_to_screen.h"
 
 #include "app/stretch.h"
 

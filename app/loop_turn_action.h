@@ -4,12 +4,12 @@
 
 // An action the toolkit runs on every turn of its event loop, just before it
 // waits for events, for as long as this is held or until stopped.
-class EveryTurn {
+class LoopTurnAction {
   public:
-    explicit EveryTurn(std::function<void()> action);
-    ~EveryTurn();
-    EveryTurn(const EveryTurn&) = delete;
-    EveryTurn& operator=(const EveryTurn&) = delete;
+    explicit LoopTurnAction(std::function<void()> action);
+    ~LoopTurnAction();
+    LoopTurnAction(const LoopTurnAction&) = delete;
+    LoopTurnAction& operator=(const LoopTurnAction&) = delete;
 
     // No further turns; safe from inside the action.
     void stop();

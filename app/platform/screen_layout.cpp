@@ -1,6 +1,6 @@
 // The picture laid out in the screen's pixel format: the same on every
 // platform, from the channel tables each platform's ScreenLayout fills.
-#include "app/platform/picture_upload.h"
+#include "app/platform/picture_to_screen.h"
 
 #include <algorithm>
 #include <cstddef>
