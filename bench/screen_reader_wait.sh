@@ -68,7 +68,7 @@ inside() {
       while IFS= read -r line; do
         at=$(stamp "$line")
         if awk -v a="$at" -v s="$since" 'BEGIN { exit !(a >= s) }' &&
-          ! grep -aqE "SPEECH OUTPUT: '(tab|return|space|down|left shift|shift|insert|Screen reader on\.) *'" <<<"$line"; then
+          ! grep -aqE "SPEECH OUTPUT: '(tab|return|space|down|up|left shift|shift|insert|Screen reader on\.) *'" <<<"$line"; then
           awk -v a="$at" -v s="$since" 'BEGIN { printf "%.0f\n", (a - s) * 1000 }'
           return 0
         fi
@@ -88,7 +88,7 @@ inside() {
     done
     since=$(now)
     xdotool key "$1"
-    echo "$name $(first_word_after "$since")"
+    echo "= $name $(first_word_after "$since")"
   }
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   for _ in $(seq 100); do xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix && break; sleep 0.05; done
@@ -97,19 +97,27 @@ inside() {
   for _ in $(seq 300); do speech | grep -q "Screen reader on" && break; sleep 0.1; done
   sleep 1
   local since
+  # Started as a desktop starts it: the window manager gives a new window
+  # the input focus as soon as it is mapped (the same for both programs).
   since=$(now)
   "$PROGRAM" &
   program=$!
-  echo "opening $(first_word_after "$since")"
-  window=$(xdotool search --sync --name '^Лорвента$' | head -n 1)
-  xdotool windowfocus --sync "$window"
+  xdotool search --sync --name '^Лорвента$' windowfocus --sync >/dev/null 2>&1 &
+  echo "= opening $(first_word_after "$since")"
+  wait $! 2>/dev/null || true
   timed "Tab-between-buttons" Tab
   timed "Tab-between-buttons" shift+Tab
   if [ "$KIND" = gtk ]; then
-    for _ in $(seq "$ROUNDS"); do
+    # Tab from Старт past Выход into the answers, an arrow there (down, then
+    # back up, so that it always moves), Tab on to Старт.
+    for round in $(seq "$ROUNDS"); do
       timed "Tab-into-the-answers" Tab Tab
-      timed "arrow-among-the-answers" Down
-      timed "Tab-between-buttons" Tab Tab
+      if [ $((round % 2)) = 1 ]; then
+        timed "arrow-among-the-answers" Down
+      else
+        timed "arrow-among-the-answers" Up
+      fi
+      timed "Tab-between-buttons" Tab
     done
   else
     timed "statement-after-Start" Return
@@ -142,7 +150,7 @@ for load in idle busy; do
   for kind in lorventa gtk; do
     program=$LORVENTA
     [ "$kind" = gtk ] && program=$GTK_WINDOW
-    session "$program" "$kind" "$load" | sed "s/^/$load $kind /" >>"$results"
+    session "$program" "$kind" "$load" | sed -n "s/^= /$load $kind /p" >>"$results"
   done
 done
 

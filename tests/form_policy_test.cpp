@@ -17,7 +17,7 @@ const std::string Intro = "Чтобы узнать свой психологич
 const std::string Verdict = "Вы молоды,\nкаким бы ни был год вашего рождения.";
 
 FormSnapshot screen(const std::string& text, const std::string& number, bool answers,
-                 const std::string& button1, bool button1Enabled, Part focus) {
+                    const std::string& button1, bool button1Enabled, Part focus) {
     FormSnapshot s;
     s.active = true;
     s.window = {"Лорвента", true, true, false, false, 100, 200, 333, 233};

@@ -197,15 +197,22 @@ TEST_F(Program, ExitButtonEndsTheProgramWithStatusZero) {
 // Whole runs, each to its verdict and again from Сначала, with the answers
 // that put the total at the edges between the verdicts: the verdict's text
 // (above the buttons) is the same within a verdict's range and changes at
-// its edges. The last run is taken by keys alone. (Item 0 is "полностью
-// согласен (на)", 4 points, item 3 "категорически не согласен (на)", 1.)
+// its edges, and it is the one the total calls for, line by line as its
+// reference drawing has it (tests/reference/verdict-N.png: 0 to 49 points,
+// 50 to 75, 76 and above). The last run is taken by keys alone. (Item 0 is
+// "полностью согласен (на)", 4 points, item 3 "категорически не согласен
+// (на)", 1.)
 TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
     const struct {
         const char* total;
         int most; // the item chosen for statements 1 to 24
         int last; // and for statement 25
         bool byKeys;
-    } runs[] = {{"49", 2, 3, false}, {"50", 2, 2, false}, {"75", 1, 1, false}, {"76", 1, 0, true}};
+        int verdict; // the reference the verdict is drawn as
+    } runs[] = {{"49", 2, 3, false, 0},
+                {"50", 2, 2, false, 1},
+                {"75", 1, 1, false, 1},
+                {"76", 1, 0, true, 2}};
     std::vector<xscreen::Shot> verdicts;
     EXPECT_EQ(redPixels(), 0) << "no question number on the intro";
     clickClient(ButtonX, StartY); // Старт
@@ -233,6 +240,17 @@ TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
         EXPECT_EQ(redPixels(), 0) << "the verdict hides the question number";
         verdicts.push_back(xscreen::capture(display, window, 0, 0, 333, 150));
         EXPECT_GT(verdicts.back().darkPixels(), 200) << "a verdict shows for " << run.total;
+        const std::string name = "verdict-" + std::to_string(run.verdict) + ".png";
+        std::filesystem::create_directories(SCREENSHOT_DIR);
+        verdicts.back().writePng(std::string(SCREENSHOT_DIR) + "/" + name);
+        const auto reference = xscreen::Shot::readPng(std::string(REFERENCE_DIR) + "/" + name);
+        EXPECT_GT(reference.width, 0) << "no reference " << REFERENCE_DIR << "/" << name;
+        const auto differences =
+            xscreen::linesDiffer(verdicts.back(), reference, TextX, TextY, TextWidth,
+                                 TextLines * LineHeight, LineHeight);
+        EXPECT_TRUE(reference.width > 0 && differences.empty())
+            << run.total << " points: not verdict " << run.verdict
+            << "'s text: " << ::testing::PrintToString(differences);
         clickClient(ButtonX, StartY); // Сначала
         EXPECT_GT(redPixels(), 20) << "a new run begins";
     }

@@ -51,38 +51,8 @@ int differingOutside(const xscreen::Shot& a, const xscreen::Shot& b, const std::
     return differing;
 }
 
-// The dark pixels of a text box: how many, where they reach, their mean colour.
-struct Ink {
-    int count = 0;
-    int left = 0, right = 0, top = 0, bottom = 0;
-    std::array<int, 3> colour{};
-};
-
-Ink inkIn(const xscreen::Shot& shot, const Box& box) {
-    Ink ink;
-    ink.left = box.x + box.w;
-    ink.top = box.y + box.h;
-    std::array<long, 3> sum{};
-    for (int y = box.y; y < box.y + box.h; ++y) {
-        for (int x = box.x; x < box.x + box.w; ++x) {
-            const auto c = shot.at(x, y);
-            if (c[0] + c[1] + c[2] >= 3 * 110) {
-                continue;
-            }
-            ++ink.count;
-            ink.left = std::min(ink.left, x);
-            ink.right = std::max(ink.right, x);
-            ink.top = std::min(ink.top, y);
-            ink.bottom = std::max(ink.bottom, y);
-            for (std::size_t i = 0; i < 3; ++i) {
-                sum[i] += c[i];
-            }
-        }
-    }
-    for (std::size_t i = 0; i < 3 && ink.count > 0; ++i) {
-        ink.colour[i] = static_cast<int>(sum[i] / ink.count);
-    }
-    return ink;
+xscreen::Ink inkIn(const xscreen::Shot& shot, const Box& box) {
+    return xscreen::inkIn(shot, box.x, box.y, box.w, box.h);
 }
 
 TEST_F(Screen, StartsWithThePictureAndTheIntro) {
@@ -177,8 +147,8 @@ TEST_F(Screen, StartsWithThePictureAndTheIntro) {
                 {texts[0].x, top, texts[0].w, std::min(line, texts[0].y + texts[0].h - top)});
         }
         for (const Box& box : measured) {
-            const Ink want = inkIn(expected, box);
-            const Ink got = inkIn(s, box);
+            const xscreen::Ink want = inkIn(expected, box);
+            const xscreen::Ink got = inkIn(s, box);
             const std::string where = " in the text box at " + std::to_string(box.x) + "," +
                                       std::to_string(box.y) + " against " + reference;
             if (want.count == 0) { // a box beyond the scroll bars

@@ -2,6 +2,7 @@
 // X server: where its frame goes, that maximise is withheld while the rest
 // stays, that it is quiet when idle, and a whole run by the keyboard.
 #include "tests/support/child_exit.h"
+#include "tests/support/form_layout.h"
 #include "tests/support/launch.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
@@ -559,6 +560,15 @@ TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
     EXPECT_EQ(shot.width, 333);
     EXPECT_EQ(shot.height, 233);
     EXPECT_EQ(shot.redPixels(shot.width, shot.height), 0) << "no question number: the verdict";
+    // Every answer the first, 4 points each: 100 points, the verdict for 76
+    // and above, line by line as its reference drawing has it.
+    const auto young = xscreen::Shot::readPng(std::string(REFERENCE_DIR) + "/verdict-2.png");
+    EXPECT_GT(young.width, 0) << "no reference " << REFERENCE_DIR << "/verdict-2.png";
+    const auto differences =
+        xscreen::linesDiffer(shot, young, layout::TextX, layout::TextY, layout::TextWidth,
+                             layout::TextLines * layout::LineHeight, layout::LineHeight);
+    EXPECT_TRUE(young.width > 0 && differences.empty())
+        << "100 points: not the young verdict's text: " << ::testing::PrintToString(differences);
     XWindowAttributes screen{};
     XGetWindowAttributes(display, root(), &screen);
     // A compositing manager (kwin) puts the window's new content on the

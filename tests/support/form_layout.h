@@ -8,6 +8,13 @@ constexpr int ButtonX = 240 + 37; // the buttons' middle
 constexpr int StartY = 152 + 12; // Button1: Старт, Далее, Результат, Сначала
 constexpr int ExitY = 184 + 12; // Button2: Выход
 
+// The intro's, statement's or verdict's text: its box and its lines.
+constexpr int TextX = 8;
+constexpr int TextY = 24;
+constexpr int TextWidth = 333 - TextX;
+constexpr int TextLines = 6; // the room above the answer group
+constexpr int LineHeight = 13;
+
 // The middle of an answer's round mark, item 0 to 3.
 constexpr int answerY(int item) {
     return 112 + 15 + 21 * item + 10;

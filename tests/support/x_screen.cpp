@@ -1,5 +1,8 @@
 #include "tests/support/x_screen.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <X11/Xlib.h>
 
 #include <X11/Xutil.h>
@@ -38,6 +41,61 @@ int Shot::darkPixels() const {
         dark += (rgb[i] < 80 && rgb[i + 1] < 80 && rgb[i + 2] < 80) ? 1 : 0;
     }
     return dark;
+}
+
+Ink inkIn(const Shot& shot, int x0, int y0, int w, int h) {
+    Ink ink;
+    ink.left = x0 + w;
+    ink.top = y0 + h;
+    std::array<long, 3> sum{};
+    for (int y = std::max(0, y0); y < std::min(shot.height, y0 + h); ++y) {
+        for (int x = std::max(0, x0); x < std::min(shot.width, x0 + w); ++x) {
+            const auto c = shot.at(x, y);
+            if (c[0] + c[1] + c[2] >= 3 * 110) {
+                continue;
+            }
+            ++ink.count;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+            for (std::size_t i = 0; i < 3; ++i) {
+                sum[i] += c[i];
+            }
+        }
+    }
+    for (std::size_t i = 0; i < 3 && ink.count > 0; ++i) {
+        ink.colour[i] = static_cast<int>(sum[i] / ink.count);
+    }
+    return ink;
+}
+
+std::vector<std::string> linesDiffer(const Shot& got, const Shot& want, int x, int y, int w, int h,
+                                     int lineHeight) {
+    std::vector<std::string> found;
+    for (int top = y; top < y + h && lineHeight > 0; top += lineHeight) {
+        const int height = std::min(lineHeight, y + h - top);
+        const Ink a = inkIn(got, x, top, w, height);
+        const Ink b = inkIn(want, x, top, w, height);
+        const std::string line = "the line at " + std::to_string(top) + ": ";
+        if (b.count == 0 || a.count == 0) {
+            if ((a.count == 0) != (b.count == 0)) {
+                found.push_back(line + (a.count == 0 ? "no ink, where the reference has some"
+                                                     : "ink, where the reference has none"));
+            }
+            continue;
+        }
+        if (std::abs(a.count - b.count) > b.count / 4) {
+            found.push_back(line + std::to_string(a.count) + " dark pixels, the reference " +
+                            std::to_string(b.count));
+        }
+        if (std::abs(a.left - b.left) > 3 || std::abs(a.right - b.right) > 3) {
+            found.push_back(line + "ink from " + std::to_string(a.left) + " to " +
+                            std::to_string(a.right) + ", the reference's from " +
+                            std::to_string(b.left) + " to " + std::to_string(b.right));
+        }
+    }
+    return found;
 }
 
 namespace {

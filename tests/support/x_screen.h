@@ -30,6 +30,22 @@ struct Shot {
     static Shot readPng(const std::string& path);
 };
 
+// The dark pixels of a box of a shot, as a line of text leaves them: how
+// many, where they reach, their mean colour. A rasteriser of another release
+// draws letters a little differently, so texts are compared by their ink.
+struct Ink {
+    int count = 0;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    std::array<int, 3> colour{};
+};
+Ink inkIn(const Shot& shot, int x, int y, int w, int h);
+
+// Each line of a text drawn in a box, one line height apart from its top,
+// compared by its ink with the same line of a reference: the differences
+// found, in words; none when every line matches.
+std::vector<std::string> linesDiffer(const Shot& got, const Shot& want, int x, int y, int w, int h,
+                                     int lineHeight);
+
 // The pixels of a rectangle of the window, as the screen shows them.
 Shot capture(Display* display, Window window, int x, int y, int w, int h);
 Shot captureWindow(Display* display, Window window);
