@@ -29,25 +29,14 @@ session() { # PROGRAM KIND LOAD
   local work
   work=$(mktemp -d)
   (
-    export HOME=$work XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config
-    mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
-    printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
-    printf 'AudioOutputMethod "alsa"\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\nDefaultModule espeak-ng\n' \
-      >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+    . "$HERE/speech_session.sh"
+    speech_home "$work"
     burners=""
-    if [ "$3" = busy ]; then
-      for _ in 1 2; do
-        sh -c 'while :; do :; done' &
-        burners="$burners $!"
-      done
-    fi
-    exec 5< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null &
-      echo "pid $!")
-    read -r _ xvfb <&5
-    read -r number <&5
-    export DISPLAY=":$number" PROGRAM=$1 KIND=$2
+    [ "$3" != busy ] || keep_busy
+    start_x
+    export PROGRAM=$1 KIND=$2
     dbus-run-session -- bash "$0" --inside 2>/dev/null || true
-    for pid in $burners $xvfb; do kill "$pid" 2>/dev/null || true; done
+    for pid in $burners $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
     pkill -f "speech-dispatcher.*$work" 2>/dev/null || true
   )
   rm -rf "$work"

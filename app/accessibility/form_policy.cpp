@@ -4,29 +4,18 @@ namespace accessibility {
 
 namespace {
 
-// Each kind of part, then the parts in Part's order.
-constexpr PartTraits Frame{
-    .parent = Part::form, .kind = Kind::form, .focusable = true, .checkable = false, .acts = false};
-constexpr PartTraits Text{.parent = Part::form,
-                          .kind = Kind::text,
-                          .focusable = false,
-                          .checkable = false,
-                          .acts = false};
-constexpr PartTraits Group{.parent = Part::form,
-                           .kind = Kind::group,
-                           .focusable = false,
-                           .checkable = false,
-                           .acts = false};
+// Each kind of part (what is not named is false), then the parts in Part's
+// order.
+constexpr PartTraits Frame{.parent = Part::form, .kind = Kind::form, .focusable = true};
+constexpr PartTraits Text{.parent = Part::form, .kind = Kind::text};
+constexpr PartTraits Group{.parent = Part::form, .kind = Kind::group};
 constexpr PartTraits Answer{.parent = Part::group,
                             .kind = Kind::answer,
                             .focusable = true,
                             .checkable = true,
                             .acts = true};
-constexpr PartTraits Button{.parent = Part::form,
-                            .kind = Kind::button,
-                            .focusable = true,
-                            .checkable = false,
-                            .acts = true};
+constexpr PartTraits Button{
+    .parent = Part::form, .kind = Kind::button, .focusable = true, .acts = true};
 constexpr std::array<PartTraits, PartCount> Traits{Frame,  Text,   Text,   Group,  Answer,
                                                    Answer, Answer, Answer, Button, Button};
 

@@ -27,11 +27,11 @@ template <typename Role> constexpr Role roleOf(const RolesByKind<Role>& roles, K
 }
 
 struct PartTraits {
-    Part parent; // the form's own is the form
-    Kind kind;
-    bool focusable; // a control that takes the keyboard focus
-    bool checkable;
-    bool acts; // has one action, its click
+    Part parent = Part::form; // the form's own is the form
+    Kind kind = Kind::form;
+    bool focusable = false; // a control that takes the keyboard focus
+    bool checkable = false;
+    bool acts = false; // has one action, its click
 };
 
 const PartTraits& traitsOf(Part part);

@@ -30,28 +30,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export HOME=$work XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME"
-printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
-cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'EOF'
-AudioOutputMethod "alsa"
-AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
-DefaultModule espeak-ng
-EOF
-
+. "$here/speech_session.sh"
+speech_home "$work"
 burners=""
-if [ "$busy" = busy ]; then
-  for _ in 1 2; do
-    sh -c 'while :; do :; done' &
-    burners="$burners $!"
-  done
-fi
-
-exec 5< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null &
-  echo "pid $!")
-read -r _ xvfb_pid <&5
-read -r number <&5
-export DISPLAY=":$number"
+[ "$busy" != busy ] || keep_busy
+start_x
 
 inside() {
   log=$HOME/orca.log
