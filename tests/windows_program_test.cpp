@@ -81,6 +81,18 @@ TEST_F(WindowsProgram, WholeRunByClicksEndsInAVerdictAndExitsWithZero) {
     EXPECT_EQ(redPixels(), 0) << "the verdict hides the question number";
     expectTextsInside("verdict");
     saveScreenshot("windows-verdict");
+    // Items 1, 2, 3, 0 in turn and item 1 last make 63 points: the verdict
+    // for 50 to 75, line by line as its reference drawing under Wine has it.
+    const auto shown = client();
+    std::filesystem::create_directories(SCREENSHOT_DIR);
+    shown.writePng(std::string(SCREENSHOT_DIR) + "/windows-verdict-1.png");
+    const auto mature =
+        xscreen::Shot::readPng(std::string(REFERENCE_DIR) + "/windows-verdict-1.png");
+    EXPECT_GT(mature.width, 0) << "no reference " << REFERENCE_DIR << "/windows-verdict-1.png";
+    const auto differences = xscreen::linesDiffer(shown, mature, TextX, TextY, TextWidth,
+                                                  TextLines * LineHeight, LineHeight);
+    EXPECT_TRUE(mature.width > 0 && differences.empty())
+        << "63 points: not the mature verdict's text: " << ::testing::PrintToString(differences);
     // The pointer has come and gone over the controls all along: its
     // leaving is heard without Common Controls, and the Shell, which only a
     // drop would need, is not loaded either.
