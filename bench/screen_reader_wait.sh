@@ -91,7 +91,13 @@ inside() {
   since=$(now)
   "$PROGRAM" &
   program=$!
-  xdotool search --sync --name '^Лорвента$' windowfocus --sync >/dev/null 2>&1 &
+  (
+    for _ in $(seq 1000); do # every 10 ms: xdotool's own --sync looks twice a second
+      window=$(xdotool search --name '^Лорвента$' 2>/dev/null | head -n 1)
+      [ -z "$window" ] || { xdotool windowfocus --sync "$window"; break; }
+      sleep 0.01
+    done
+  ) >/dev/null 2>&1 &
   echo "= opening $(first_word_after "$since")"
   wait $! 2>/dev/null || true
   timed "Tab-between-buttons" Tab
