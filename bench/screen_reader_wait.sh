@@ -45,24 +45,24 @@ session() { # PROGRAM KIND LOAD
 # Inside the session's bus.
 inside() {
   log=$HOME/orca.log
-  now() { date +%s.%N; }
-  # Seconds since the epoch of a log line's stamp (HH:MM:SS.micro, today).
-  stamp() { date -d "$(date +%F) ${1%% *}" +%s.%N; }
-  speech() { grep -a "SPEECH OUTPUT" "$log" 2>/dev/null || true; }
+  # The clock as Orca's log stamps it (the time of day; a run across
+  # midnight would read wrong).
+  now() { date +%H:%M:%S.%N; }
   # Milliseconds from a moment to Orca's first word after it that is no
   # key's echo; waits up to ten seconds.
   first_word_after() {
-    local since=$1 line at
-    for _ in $(seq 200); do
-      while IFS= read -r line; do
-        at=$(stamp "$line")
-        if awk -v a="$at" -v s="$since" 'BEGIN { exit !(a >= s) }' &&
-          ! grep -aqE "SPEECH OUTPUT: '(tab|return|space|down|up|left shift|shift|insert|Screen reader on\.) *'" <<<"$line"; then
-          awk -v a="$at" -v s="$since" 'BEGIN { printf "%.0f\n", (a - s) * 1000 }'
-          return 0
-        fi
-      done < <(speech)
-      sleep 0.05
+    local since=$1 ms
+    for _ in $(seq 500); do
+      ms=$(grep -a "SPEECH OUTPUT" "$log" 2>/dev/null | awk -v since="$since" '
+        function seconds(t, p) { split(t, p, ":"); return p[1] * 3600 + p[2] * 60 + p[3] }
+        BEGIN { start = seconds(since) }
+        /SPEECH OUTPUT: .(tab|return|space|down|up|left shift|shift|insert|Screen reader on\.) *.( |\{|$)/ { next }
+        seconds($1) >= start { printf "%.0f\n", (seconds($1) - start) * 1000; exit }')
+      if [ -n "$ms" ]; then
+        echo "$ms"
+        return 0
+      fi
+      sleep 0.02
     done
     echo "none"
   }
@@ -93,7 +93,7 @@ inside() {
   program=$!
   (
     for _ in $(seq 1000); do # every 10 ms: xdotool's own --sync looks twice a second
-      window=$(xdotool search --name '^Лорвента$' 2>/dev/null | head -n 1)
+      window=$(xdotool search --onlyvisible --name '^Лорвента$' 2>/dev/null | head -n 1)
       [ -z "$window" ] || { xdotool windowfocus --sync "$window"; break; }
       sleep 0.01
     done
