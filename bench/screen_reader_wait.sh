@@ -86,20 +86,23 @@ inside() {
   for _ in $(seq 300); do speech | grep -q "Screen reader on" && break; sleep 0.1; done
   sleep 1
   local since
-  # Started as a desktop starts it: the window manager gives a new window
-  # the input focus as soon as it is mapped (the same for both programs).
+  # Focused once it is mapped, as a window manager focuses a new window,
+  # by xdotool (which looks for it twice a second). A GTK 3 window is
+  # heard only once it has the focus, and not at all when it gets it at the
+  # moment it maps (its bridge does not listen yet, and Orca 43 never learns
+  # which window is active): its time from the focus is printed too.
   since=$(now)
   "$PROGRAM" &
   program=$!
   (
-    for _ in $(seq 1000); do # every 10 ms: xdotool's own --sync looks twice a second
-      window=$(xdotool search --onlyvisible --name '^Лорвента$' 2>/dev/null | head -n 1)
-      [ -z "$window" ] || { xdotool windowfocus --sync "$window"; break; }
-      sleep 0.01
-    done
+    xdotool search --sync --onlyvisible --name '^Лорвента$' windowfocus --sync
+    now >"$HOME/focused"
   ) >/dev/null 2>&1 &
   echo "= opening $(first_word_after "$since")"
   wait $! 2>/dev/null || true
+  if [ "$KIND" = gtk ] && [ -s "$HOME/focused" ]; then
+    echo "= opening-from-the-focus $(first_word_after "$(cat "$HOME/focused")")"
+  fi
   timed "Tab-between-buttons" Tab
   timed "Tab-between-buttons" shift+Tab
   if [ "$KIND" = gtk ]; then
