@@ -133,8 +133,15 @@ inside() {
     timed "Tab-to-Result" Tab space Tab
     timed "verdict-after-Result" Return
   fi
-  kill "$program" "$orca" 2>/dev/null || true
-  wait "$program" "$orca" 2>/dev/null || true
+  # Asked to go, and killed where it has not within five seconds (Orca
+  # does not always end on SIGTERM).
+  local pid
+  for pid in $program $orca; do
+    kill "$pid" 2>/dev/null || continue
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
 }
 
 if [ "${1:-}" = --inside ]; then
