@@ -13,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh --tests
+bash tools/install-packages.sh libgtk-3-dev # the GTK 3 window's, for this bench alone
 cmake -S . -B build -DLORVENTA_BENCH=ON >/dev/null
 cmake --build build -j "$(nproc)" --target lorventa lorventa-accessibility gtk_quiz_window \
   >/dev/null

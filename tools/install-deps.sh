@@ -22,7 +22,7 @@ program=(
 # Orca, the checkers of the package and its metadata, the sanitizers'
 # compiler and valgrind.
 tests=(
-  libgtest-dev libxtst-dev libxdamage-dev zlib1g-dev libgtk-3-dev
+  libgtest-dev libxtst-dev libxdamage-dev zlib1g-dev
   fonts-dejavu-core libjpeg-turbo-progs
   xvfb xauth openbox icewm x11-xkb-utils xkb-data locales x11-utils xdotool
   xfwm4 mutter kwin-x11 kwin-style-breeze dbus dbus-bin
