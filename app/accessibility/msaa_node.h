@@ -167,7 +167,8 @@ class Node final : public AccessibleBase {
     // position, or, asked of the form, any part by its event id.
     HRESULT resolve(const VARIANT& child, Node*& node);
     Node* node(Part part) const { return link_->nodes[static_cast<std::size_t>(part)]; }
-    HRESULT text(const VARIANT& child, BSTR* out, std::string (Node::*of)(const FormSnapshot&) const);
+    HRESULT text(const VARIANT& child, BSTR* out,
+                 std::string (Node::*of)(const FormSnapshot&) const);
     std::string name(const FormSnapshot& state) const;
     std::string description(const FormSnapshot& state) const;
     std::string defaultAction(const FormSnapshot& state) const;

@@ -24,7 +24,8 @@ bool contains(const ControlState& control, long x, long y) {
 
 // Role, states, place
 
-HRESULT Node::number(const VARIANT& child, VARIANT* out, LONG (Node::*of)(const FormSnapshot&) const) {
+HRESULT Node::number(const VARIANT& child, VARIANT* out,
+                     LONG (Node::*of)(const FormSnapshot&) const) {
     if (out == nullptr) {
         return E_POINTER;
     }
