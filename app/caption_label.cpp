@@ -66,23 +66,24 @@ std::vector<accessibility::CharacterBox> CaptionLabel::characterBoxes() {
     const int lineHeight = fl_height();
     std::vector<accessibility::CharacterBox> boxes;
     std::size_t lineStart = 0;
+    int left = x(); // where the next character starts: the line's width so far
     int top = y();
     for (std::size_t at = 0; at < text_.size();) {
-        const int length = std::max(1, fl_utf8len1(text_[at]));
-        const auto widthTo = [&](std::size_t end) {
-            return static_cast<int>(
-                fl_width(text_.c_str() + lineStart, static_cast<int>(end - lineStart)) + 0.5);
-        };
-        const int left = x() + widthTo(at);
+        const auto length = static_cast<std::size_t>(std::max(1, fl_utf8len1(text_[at])));
         if (text_[at] == '\n') {
             boxes.push_back({left, top, 0, lineHeight});
             lineStart = at + 1;
+            left = x();
             top += lineHeight;
         } else {
-            const std::size_t next = std::min(text_.size(), at + static_cast<std::size_t>(length));
-            boxes.push_back({left, top, x() + widthTo(next) - left, lineHeight});
+            const std::size_t next = std::min(text_.size(), at + length);
+            const int right = x() + static_cast<int>(fl_width(text_.c_str() + lineStart,
+                                                              static_cast<int>(next - lineStart)) +
+                                                     0.5);
+            boxes.push_back({left, top, right - left, lineHeight});
+            left = right;
         }
-        at += static_cast<std::size_t>(length);
+        at += length;
     }
     return boxes;
 }
