@@ -2,19 +2,48 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
 #include <utility>
-#include <vector>
 
 // What the window tells a screen reader, and what a screen reader may do in
 // it: the contract between the program and its optional screen-reader
 // module, in plain C++ so that the program needs nothing of the module's
-// libraries.
+// libraries. Only plain data crosses it: the program carries its own C++
+// runtime and the module the system's, so no object of either runtime (a
+// string, a vector, an exception) may pass between them.
 namespace accessibility {
+
+// A text held in place, UTF-8, always ending in a NUL. The quiz's longest
+// text is a few hundred bytes; a longer one is cut where a character starts.
+inline constexpr std::size_t TextCapacity = 1024;
+struct Text {
+    char bytes[TextCapacity] = {};
+
+    Text() = default;
+    // From anything that reads as a string: a literal, a std::string, a view.
+    template <typename Words>
+        requires std::is_convertible_v<const Words&, std::string_view>
+    Text(const Words& words) noexcept {
+        const std::string_view text(words);
+        std::size_t size = text.size() < TextCapacity ? text.size() : TextCapacity - 1;
+        while (size < text.size() && size > 0 &&
+               (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) {
+            --size; // text[size] continues a character: cut before its start
+        }
+        text.copy(bytes, size);
+        bytes[size] = '\0';
+    }
+    const char* c_str() const noexcept { return bytes; }
+    std::string_view view() const noexcept { return bytes; }
+    bool empty() const noexcept { return bytes[0] == '\0'; }
+    bool operator==(const Text& other) const noexcept { return view() == other.view(); }
+};
 
 // One control as the user sees it. Extents are in screen pixels.
 struct ControlState {
-    std::string text; // caption or label; lines break at '\n'
+    Text text; // caption or label; lines break at '\n'
     bool showing = false;
     bool enabled = false;
     bool checked = false;
@@ -44,6 +73,7 @@ struct FormSnapshot {
     ControlState button1;
     ControlState button2;
 };
+static_assert(std::is_trivially_copyable_v<FormSnapshot> && std::is_standard_layout_v<FormSnapshot>);
 
 // The form's parts, in the order of the tree a screen reader is shown.
 enum class Part {
@@ -88,21 +118,34 @@ inline ControlState& stateOf(FormSnapshot& state, Part part) {
 // AT-SPI module reads the state once per turn of FLTK's loop; the Windows
 // server reads it inside a screen reader's call too, which Windows delivers
 // on that thread. Actions are asked for from the loop, never inside a call.
+// Nothing throws across: each call is noexcept.
 class AccessibleForm {
   public:
     virtual ~AccessibleForm() = default;
-    virtual FormSnapshot state() const = 0;
+    virtual FormSnapshot state() const noexcept = 0;
     // Where each character of a label's text is drawn, as the label draws
     // it: one box per character of its state's text, a line break's empty
     // at its line's end. None for a part that is no label, or not shown.
-    virtual std::vector<CharacterBox> characterBoxes(Part part) const = 0;
+    // Writes at most capacity boxes and gives how many it wrote.
+    virtual std::size_t characterBoxes(Part part, CharacterBox* boxes,
+                                       std::size_t capacity) const noexcept = 0;
     // As a mouse click on the control does: nothing when it is disabled or hidden.
-    virtual void clickButton(int number) = 0; // 1 or 2
-    virtual void chooseAnswer(int item) = 0;  // 0 to 3
+    virtual void clickButton(int number) noexcept = 0; // 1 or 2
+    virtual void chooseAnswer(int item) noexcept = 0;  // 0 to 3
     // As a click on the control does for the focus; the form itself takes it
     // too. Nothing for a label, or a control hidden or disabled.
-    virtual void focusOn(Part part) = 0;
+    virtual void focusOn(Part part) noexcept = 0;
 };
+
+// What both sides must have been built from: this contract's version and
+// its data's layout. The program asks the module for the stamp it was built
+// with and refuses a module whose stamp differs.
+inline constexpr std::uint64_t InterfaceVersion = 2;
+inline constexpr std::uint64_t InterfaceStamp =
+    InterfaceVersion << 48 | std::uint64_t{sizeof(FormSnapshot)} << 24 |
+    std::uint64_t{sizeof(ControlState)} << 8 | std::uint64_t{PartCount};
+using StampFunction = std::uint64_t (*)();
+inline constexpr const char* StampName = "lorventa_accessibility_stamp";
 
 // The module's entry points, looked up by these names once it is loaded.
 // start: gives a handle for stop, or null when the module cannot serve.

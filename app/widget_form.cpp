@@ -32,9 +32,10 @@ std::string withNewLines(std::string text) {
     return text;
 }
 
-accessibility::ControlState stateOf(const Fl_Widget& widget, Fl_Window& window, std::string text) {
+accessibility::ControlState stateOf(const Fl_Widget& widget, Fl_Window& window,
+                                    std::string_view text) {
     accessibility::ControlState state;
-    state.text = std::move(text);
+    state.text = text;
     state.showing = window.shown() && widget.visible_r();
     state.enabled = widget.active_r();
     state.focused = Fl::focus() == &widget;
@@ -47,7 +48,7 @@ accessibility::ControlState stateOf(const Fl_Widget& widget, Fl_Window& window, 
 
 } // namespace
 
-accessibility::FormSnapshot WidgetForm::state() const {
+accessibility::FormSnapshot WidgetForm::state() const noexcept {
     accessibility::FormSnapshot s;
     s.window = stateOf(form_, form_, textOf(form_.label()));
     s.window.x = form_.x_root();
@@ -70,34 +71,37 @@ accessibility::FormSnapshot WidgetForm::state() const {
     return s;
 }
 
-std::vector<accessibility::CharacterBox>
-WidgetForm::characterBoxes(accessibility::Part part) const {
+std::size_t WidgetForm::characterBoxes(accessibility::Part part,
+                                       accessibility::CharacterBox* boxes,
+                                       std::size_t capacity) const noexcept {
     CaptionLabel* label = part == accessibility::Part::label1   ? form_.Label1
                           : part == accessibility::Part::label2 ? form_.Label2
                                                                 : nullptr;
     if (label == nullptr || !form_.shown() || !label->visible_r()) {
-        return {};
+        return 0;
     }
-    auto boxes = label->characterBoxes();
-    for (auto& box : boxes) {
-        box.x += form_.x_root();
-        box.y += form_.y_root();
+    const auto drawn = label->characterBoxes();
+    const std::size_t count = std::min(drawn.size(), capacity);
+    for (std::size_t i = 0; i < count; ++i) {
+        boxes[i] = drawn[i];
+        boxes[i].x += form_.x_root();
+        boxes[i].y += form_.y_root();
     }
-    return boxes;
+    return count;
 }
 
-void WidgetForm::clickButton(int number) {
+void WidgetForm::clickButton(int number) noexcept {
     FormButton* button = number == 1 ? form_.Button1 : form_.Button2;
     button->do_callback(); // the delivery refuses a hidden or disabled button
 }
 
-void WidgetForm::chooseAnswer(int item) {
+void WidgetForm::chooseAnswer(int item) noexcept {
     if (item >= 0 && item < AnswerGroup::ItemCount) {
         form_.RadioGroup1->userSelected(item); // the delivery refuses a hidden group
     }
 }
 
-void WidgetForm::focusOn(accessibility::Part part) {
+void WidgetForm::focusOn(accessibility::Part part) noexcept {
     using accessibility::Part;
     Fl_Widget* widget = nullptr;
     switch (part) {

@@ -11,12 +11,12 @@ class WidgetForm : public accessibility::AccessibleForm {
   public:
     explicit WidgetForm(TForm1& form) : form_(form) {}
 
-    accessibility::FormSnapshot state() const override;
-    std::vector<accessibility::CharacterBox>
-    characterBoxes(accessibility::Part part) const override;
-    void clickButton(int number) override;
-    void chooseAnswer(int item) override;
-    void focusOn(accessibility::Part part) override;
+    accessibility::FormSnapshot state() const noexcept override;
+    std::size_t characterBoxes(accessibility::Part part, accessibility::CharacterBox* boxes,
+                               std::size_t capacity) const noexcept override;
+    void clickButton(int number) noexcept override;
+    void chooseAnswer(int item) noexcept override;
+    void focusOn(accessibility::Part part) noexcept override;
 
   private:
     TForm1& form_;

@@ -41,6 +41,13 @@ class Program : public ::testing::Test {
     // environment it gets, and anything done to the X server first.
     virtual std::vector<std::pair<std::string, std::string>> environment() const { return {}; }
     virtual void prepareServer() {}
+    // The program to start: the built one, or the copy LORVENTA_PROGRAM names.
+    virtual std::string program() const {
+        const char* installed = std::getenv("LORVENTA_PROGRAM");
+        return installed != nullptr ? installed : LORVENTA_PROGRAM;
+    }
+    // Where its error output goes: a descriptor, or -1 for the test's own.
+    virtual int errorOutput() const { return -1; }
 
     void SetUp() override {
         ASSERT_TRUE(server.running());
@@ -50,14 +57,13 @@ class Program : public ::testing::Test {
         const auto extra = environment();
         // The program's window goes away when it ends; that is no error here.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        // LORVENTA_PROGRAM points the tests at an installed copy instead;
         // LORVENTA_LAUNCHER runs it under a tool such as valgrind.
-        const char* installed = std::getenv("LORVENTA_PROGRAM");
         std::vector<std::string> command = words(std::getenv("LORVENTA_LAUNCHER"));
         slow = !command.empty();
-        command.emplace_back(installed != nullptr ? installed : LORVENTA_PROGRAM);
+        command.emplace_back(program());
         launch::Options options;
         options.display = server.display();
+        options.err = errorOutput();
         options.environment.assign(extra.begin(), extra.end());
         pid = launch::start(command, options);
         for (int i = 0; i < (slow ? 6000 : 500) && window == 0; ++i) {
@@ -700,5 +706,104 @@ TEST_F(ProgramWithToolkitPreferences, ChangeNothing) {
     EXPECT_GT(redPixels(), 20) << "statement 2";
     EXPECT_EQ(contents(), before) << "the preference file was changed";
 }
+
+} // namespace
+
+namespace {
+
+// The screen-reader module is loaded into the program as shipped: the one
+// built with it serves, and one built for another contract between them is
+// refused before anything of it is called, the program working on without.
+struct ModuleCase {
+    const char* name;
+    bool standIn; // the stand-in built for another contract, beside a copy of the program
+};
+
+void PrintTo(const ModuleCase& c, std::ostream* out) { *out << c.name; }
+
+class ProgramWithScreenReaderModule : public Program,
+                                      public ::testing::WithParamInterface<ModuleCase> {
+  protected:
+    void SetUp() override {
+        if (!LORVENTA_SCREEN_READER_SUPPORT) {
+            GTEST_SKIP() << "built without screen-reader support";
+        }
+        std::filesystem::create_directories(folder / "accessibility");
+        errors.open(folder / "errors.txt");
+        if (GetParam().standIn) {
+            std::filesystem::copy_file(Program::program(), folder / "lorventa");
+            std::filesystem::copy_file(LORVENTA_STAND_IN_MODULE,
+                                       folder / "accessibility" / LORVENTA_MODULE_NAME);
+        }
+        Program::SetUp();
+    }
+
+    void TearDown() override {
+        Program::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::string program() const override {
+        return GetParam().standIn ? (folder / "lorventa").string() : Program::program();
+    }
+    int errorOutput() const override { return errors.descriptor; }
+    // A bus announced, so that the module is loaded at once; nobody listens there.
+    std::vector<std::pair<std::string, std::string>> environment() const override {
+        return {{"AT_SPI_BUS_ADDRESS", "unix:path=" + (folder / "no-bus").string()}};
+    }
+
+    bool moduleMapped() const {
+        std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+        for (std::string line; std::getline(maps, line);) {
+            if (line.find(LORVENTA_MODULE_NAME) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string errorText() const {
+        std::ifstream in(folder / "errors.txt");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    struct ErrorFile {
+        void open(const std::filesystem::path& path) {
+            descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        }
+        ~ErrorFile() {
+            if (descriptor >= 0) {
+                close(descriptor);
+            }
+        }
+        int descriptor = -1;
+    };
+
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         ("lorventa-module-" + std::to_string(getpid()));
+    ErrorFile errors;
+};
+
+TEST_P(ProgramWithScreenReaderModule, IsLoadedOnlyWhereItWasBuiltForTheProgram) {
+    EXPECT_EQ(redPixels(), 0);
+    clickClient(ButtonX, StartY);
+    EXPECT_GT(redPixels(), 20) << "Старт: the first statement";
+    EXPECT_TRUE(moduleMapped()) << "the module was loaded";
+    clickClient(ButtonX, ExitY, true);
+    EXPECT_EQ(waitForExit(), 0) << "the stand-in aborts the program if anything of it is called";
+    const std::string refusal = "lorventa: warning: screen-reader support is not available: its "
+                                "module was built for another version of the program\n";
+    const std::string said = errorText();
+    if (GetParam().standIn) {
+        EXPECT_EQ(said, refusal);
+    } else {
+        EXPECT_EQ(said.find("screen-reader support"), std::string::npos) << said;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ProgramWithScreenReaderModule,
+                         ::testing::Values(ModuleCase{"TheOneBuiltWithIt", false},
+                                           ModuleCase{"OneBuiltForAnotherContract", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -55,6 +55,10 @@ gint lengthOf(const std::string& text) {
     return static_cast<gint>(g_utf8_strlen(text.c_str(), -1));
 }
 
+gint lengthOf(const accessibility::Text& text) {
+    return static_cast<gint>(g_utf8_strlen(text.c_str(), -1));
+}
+
 // A piece as ATK hands it over: a new string and its offsets.
 gchar* give(const TextPiece& piece, gint* start, gint* end) {
     *start = piece.start;
@@ -67,7 +71,7 @@ gchar* give(const TextPiece& piece, gint* start, gint* end) {
 enum class Where { at, before, after };
 gchar* pieceOf(AtkText* self, gint offset, AtkTextBoundary boundary, Where where, gint* start,
                gint* end) {
-    const std::string& all = nodeOf(self)->state.text;
+    const std::string all(nodeOf(self)->state.text.view());
     TextUnit unit{};
     if (!unitOfBoundary(boundary, unit)) {
         return give({}, start, end);
@@ -106,7 +110,7 @@ std::vector<Box> boxesOf(const Node& node) {
 void initText(gpointer iface, gpointer) {
     auto* text = static_cast<AtkTextIface*>(iface);
     text->get_text = [](AtkText* self, gint start, gint end) -> gchar* {
-        const std::string& all = nodeOf(self)->state.text;
+        const std::string all(nodeOf(self)->state.text.view());
         const glong length = lengthOf(all);
         const glong from = CLAMP(start, 0, length);
         const glong to = end < 0 ? length : CLAMP(end, from, length);
@@ -117,7 +121,7 @@ void initText(gpointer iface, gpointer) {
     };
     text->get_caret_offset = [](AtkText*) -> gint { return 0; };
     text->get_character_at_offset = [](AtkText* self, gint offset) -> gunichar {
-        const std::string& all = nodeOf(self)->state.text;
+        const std::string all(nodeOf(self)->state.text.view());
         if (offset < 0 || offset >= lengthOf(all)) {
             return 0;
         }
@@ -129,7 +133,8 @@ void initText(gpointer iface, gpointer) {
         if (!unitFromNumber(granularity, unit)) {
             return give({}, start, end);
         }
-        return give(pieceAt(nodeOf(self)->state.text, offset, unit), start, end);
+        return give(pieceAt(std::string(nodeOf(self)->state.text.view()), offset, unit), start,
+                    end);
     };
     text->get_text_at_offset = [](AtkText* self, gint offset, AtkTextBoundary boundary, gint* start,
                                   gint* end) {

@@ -73,9 +73,9 @@ std::optional<Part> focusOf(const FormSnapshot& state) {
 
 std::string arrivalText(const FormSnapshot& state) {
     if (state.label2.showing) {
-        return state.label2.text + ". " + state.label1.text;
+        return std::string(state.label2.text.view()) + ". " + std::string(state.label1.text.view());
     }
-    return state.label1.showing ? state.label1.text : std::string();
+    return state.label1.showing ? std::string(state.label1.text.view()) : std::string();
 }
 
 std::string descriptionOf(const FormSnapshot& state, Part part) {

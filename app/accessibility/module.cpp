@@ -53,7 +53,13 @@ Module::Module(accessibility::AccessibleForm& form) : form_(form) {
             n.click = [this, part] { actions_.push([this, part] { act(form_, part); }); };
         }
         if (traits.kind == accessibility::Kind::text) {
-            n.boxes = [this, part] { return form_.characterBoxes(part); };
+            n.boxes = [this, part] {
+                // One box a character: no more than the text has bytes.
+                std::vector<accessibility::CharacterBox> boxes(accessibility::TextCapacity);
+                boxes.resize(
+                    std::min(form_.characterBoxes(part, boxes.data(), boxes.size()), boxes.size()));
+                return boxes;
+            };
         }
     }
     application_.object = makeAccessible(application_);

@@ -59,7 +59,7 @@ class Module {
     void update();
     void holdFocusOnTheForm(accessibility::FormSnapshot& now);
     void tell(const accessibility::FormSnapshot& now);
-    void reportText(Node& node, const std::string& text);
+    void reportText(Node& node, const accessibility::Text& text);
     void announce(const std::string& text);
 
     accessibility::AccessibleForm& form_;

@@ -27,7 +27,7 @@ void Module::update() {
     last_ = std::move(now);
 }
 
-void Module::reportText(Node& n, const std::string& text) {
+void Module::reportText(Node& n, const accessibility::Text& text) {
     if (n.role == ATK_ROLE_LABEL) {
         const auto oldLength = static_cast<gint>(g_utf8_strlen(n.state.text.c_str(), -1));
         const auto newLength = static_cast<gint>(g_utf8_strlen(text.c_str(), -1));

@@ -3,6 +3,7 @@
 // tells the module when the bridge begins to listen to ATK's events.
 #include "app/accessibility/module.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace accessibility::atspi {
@@ -44,16 +45,28 @@ void installUtility() {
 
 using accessibility::atspi::Module;
 
+// The contract this module was built with; the program refuses another.
+extern "C" __attribute__((visibility("default"))) std::uint64_t lorventa_accessibility_stamp() {
+    return accessibility::InterfaceStamp;
+}
+
+// No exception of this module's runtime reaches the program's: a module
+// that cannot start says so by giving no handle.
 extern "C" __attribute__((visibility("default"))) void*
 lorventa_accessibility_start(accessibility::AccessibleForm* form, const char* busAddress) {
     if (form == nullptr || Module::running != nullptr) {
         return nullptr;
     }
-    accessibility::atspi::installUtility();
-    auto module = std::make_unique<Module>(*form);
-    Module::running = module.get();
-    module->start(busAddress != nullptr ? busAddress : "");
-    return module.release(); // owned by the caller's handle until stop
+    try {
+        accessibility::atspi::installUtility();
+        auto module = std::make_unique<Module>(*form);
+        Module::running = module.get();
+        module->start(busAddress != nullptr ? busAddress : "");
+        return module.release(); // owned by the caller's handle until stop
+    } catch (...) {
+        Module::running = nullptr;
+        return nullptr;
+    }
 }
 
 extern "C" __attribute__((visibility("default"))) void lorventa_accessibility_stop(void* handle) {

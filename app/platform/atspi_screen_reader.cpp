@@ -121,6 +121,15 @@ std::unique_ptr<ScreenReaderSupport> loadModule(accessibility::AccessibleForm& f
     if (library == nullptr) {
         return nullptr;
     }
+    auto stamp =
+        reinterpret_cast<accessibility::StampFunction>(dlsym(library, accessibility::StampName));
+    if (stamp == nullptr || stamp() != accessibility::InterfaceStamp) {
+        // Its data would be read with another layout: not to be called at all.
+        std::fprintf(stderr,
+                     "lorventa: warning: screen-reader support is not available: its module "
+                     "was built for another version of the program\n");
+        return nullptr;
+    }
     auto start =
         reinterpret_cast<accessibility::StartFunction>(dlsym(library, accessibility::StartName));
     auto stop =

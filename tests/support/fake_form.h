@@ -4,6 +4,7 @@
 // field by field, and a record of what was asked of it.
 #include "app/accessible_form.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,15 +24,23 @@ class FakeForm : public accessibility::AccessibleForm {
         state_.button1 = {"Далее", true, false, false, false, 340, 352, 75, 25};
         state_.button2 = {"Выход", true, true, false, false, 340, 384, 75, 25};
     }
-    accessibility::FormSnapshot state() const override { return state_; }
-    std::vector<accessibility::CharacterBox>
-    characterBoxes(accessibility::Part part) const override {
-        return part == accessibility::Part::label1 ? boxes_
-                                                   : std::vector<accessibility::CharacterBox>{};
+    accessibility::FormSnapshot state() const noexcept override { return state_; }
+    std::size_t characterBoxes(accessibility::Part part, accessibility::CharacterBox* boxes,
+                               std::size_t capacity) const noexcept override {
+        if (part != accessibility::Part::label1) {
+            return 0;
+        }
+        const std::size_t count = std::min(boxes_.size(), capacity);
+        std::copy_n(boxes_.begin(), count, boxes);
+        return count;
     }
-    void clickButton(int number) override { done.push_back("click " + std::to_string(number)); }
-    void chooseAnswer(int item) override { done.push_back("choose " + std::to_string(item)); }
-    void focusOn(accessibility::Part part) override {
+    void clickButton(int number) noexcept override {
+        done.push_back("click " + std::to_string(number));
+    }
+    void chooseAnswer(int item) noexcept override {
+        done.push_back("choose " + std::to_string(item));
+    }
+    void focusOn(accessibility::Part part) noexcept override {
         done.push_back("focus " + std::to_string(static_cast<int>(part)));
     }
 
