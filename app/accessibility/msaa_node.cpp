@@ -181,9 +181,9 @@ std::string Node::name(const FormSnapshot& state) const {
     }
     const ControlState& control = stateOf(state, part_);
     if (traitsOf(part_).kind == Kind::text) {
-        return withWindowsBreaks(control.text);
+        return withWindowsBreaks(std::string(control.text.view()));
     }
-    return control.text;
+    return std::string(control.text.view());
 }
 
 std::string Node::description(const FormSnapshot& state) const {

@@ -57,9 +57,9 @@ unsigned long long heapBytesInUse() {
 // the server's.
 class StillForm : public FakeForm {
   public:
-    void clickButton(int) override {}
-    void chooseAnswer(int) override {}
-    void focusOn(accessibility::Part) override {}
+    void clickButton(int) noexcept override {}
+    void chooseAnswer(int) noexcept override {}
+    void focusOn(accessibility::Part) noexcept override {}
 };
 
 VARIANT part(long id) {
