@@ -24,8 +24,8 @@ struct Text {
     Text() = default;
     // From anything that reads as a string: a literal, a std::string, a view.
     template <typename Words>
-        requires std::is_convertible_v<const Words&, std::string_view>
-    Text(const Words& words) noexcept {
+    requires std::is_convertible_v<const Words&, std::string_view> Text(const Words& words)
+    noexcept {
         const std::string_view text(words);
         std::size_t size = text.size() < TextCapacity ? text.size() : TextCapacity - 1;
         while (size < text.size() && size > 0 &&
@@ -73,7 +73,8 @@ struct FormSnapshot {
     ControlState button1;
     ControlState button2;
 };
-static_assert(std::is_trivially_copyable_v<FormSnapshot> && std::is_standard_layout_v<FormSnapshot>);
+static_assert(std::is_trivially_copyable_v<FormSnapshot> &&
+              std::is_standard_layout_v<FormSnapshot>);
 
 // The form's parts, in the order of the tree a screen reader is shown.
 enum class Part {

@@ -71,8 +71,7 @@ accessibility::FormSnapshot WidgetForm::state() const noexcept {
     return s;
 }
 
-std::size_t WidgetForm::characterBoxes(accessibility::Part part,
-                                       accessibility::CharacterBox* boxes,
+std::size_t WidgetForm::characterBoxes(accessibility::Part part, accessibility::CharacterBox* boxes,
                                        std::size_t capacity) const noexcept {
     CaptionLabel* label = part == accessibility::Part::label1   ? form_.Label1
                           : part == accessibility::Part::label2 ? form_.Label2

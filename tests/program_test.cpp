@@ -719,7 +719,9 @@ struct ModuleCase {
     bool standIn; // the stand-in built for another contract, beside a copy of the program
 };
 
-void PrintTo(const ModuleCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ModuleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ProgramWithScreenReaderModule : public Program,
                                       public ::testing::WithParamInterface<ModuleCase> {
