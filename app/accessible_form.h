@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,9 +24,7 @@ struct Text {
 
     Text() = default;
     // From anything that reads as a string: a literal, a std::string, a view.
-    template <typename Words>
-    requires std::is_convertible_v<const Words&, std::string_view> Text(const Words& words)
-    noexcept {
+    template <std::convertible_to<std::string_view> Words> Text(const Words& words) noexcept {
         const std::string_view text(words);
         std::size_t size = text.size() < TextCapacity ? text.size() : TextCapacity - 1;
         while (size < text.size() && size > 0 &&

@@ -2,11 +2,14 @@
 // Wine: what each part says on each screen, its states, and, for each step
 // a user takes, whose focus is told and what the window announces.
 #include "app/accessibility/form_policy.h"
+#include "quiz/texts.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -217,6 +220,25 @@ TEST(FormPolicy, PartChangesOfAnAdvance) {
     const auto next = accessibility::changesBetween(chosen(statement(1), 0), statement(2));
     EXPECT_TRUE(next[Part::form].description) << "the news for a focus kept on the form";
     EXPECT_FALSE(next[Part::answer2].description) << "an answer's says nothing of it";
+}
+
+// Texts cross to the module held in place: each text the quiz shows whole,
+// a longer one cut where a character starts, never inside one.
+TEST(FormContract, TextsCrossWholeOrCutWhereACharacterStarts) {
+    using accessibility::Text;
+    using accessibility::TextCapacity;
+    std::vector<std::string_view> shown{quiz::texts::Intro};
+    shown.insert(shown.end(), quiz::texts::Statements.begin(), quiz::texts::Statements.end());
+    shown.insert(shown.end(), quiz::texts::Verdicts.begin(), quiz::texts::Verdicts.end());
+    for (const std::string_view text : shown) {
+        EXPECT_EQ(Text(text).view(), text);
+    }
+    const std::string fits(TextCapacity - 1, 'a');
+    EXPECT_EQ(Text(fits).view(), fits) << "as many bytes as there is room for";
+    const std::string ascii(TextCapacity - 2, 'a');
+    EXPECT_EQ(Text(ascii + "ёж").view(), ascii) << "a two-byte letter with one byte of room";
+    EXPECT_EQ(Text(ascii.substr(1) + "ёж").view(), ascii.substr(1) + "ё");
+    EXPECT_TRUE(Text("").empty());
 }
 
 } // namespace
