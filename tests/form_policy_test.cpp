@@ -227,10 +227,11 @@ TEST(FormPolicy, PartChangesOfAnAdvance) {
 TEST(FormContract, TextsCrossWholeOrCutWhereACharacterStarts) {
     using accessibility::Text;
     using accessibility::TextCapacity;
-    std::vector<std::string_view> shown{quiz::texts::Intro};
-    shown.insert(shown.end(), quiz::texts::Statements.begin(), quiz::texts::Statements.end());
-    shown.insert(shown.end(), quiz::texts::Verdicts.begin(), quiz::texts::Verdicts.end());
-    for (const std::string_view text : shown) {
+    EXPECT_EQ(Text(quiz::texts::Intro).view(), quiz::texts::Intro);
+    for (const std::string_view text : quiz::texts::Statements) {
+        EXPECT_EQ(Text(text).view(), text);
+    }
+    for (const std::string_view text : quiz::texts::Verdicts) {
         EXPECT_EQ(Text(text).view(), text);
     }
     const std::string fits(TextCapacity - 1, 'a');
