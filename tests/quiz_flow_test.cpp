@@ -1,6 +1,7 @@
 #include "quiz/delivery.h"
 #include "quiz/quiz_flow.h"
 #include "quiz/texts.h"
+#include "tests/support/test_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ class Run : public ::testing::Test {
         ASSERT_TRUE(deliver::clickButton1(flow));
     }
     // From the intro (or a verdict) to the verdict, one answer per statement.
-    void completeRun(const std::vector<int>& items) {
+    template <typename Items> void completeRun(const Items& items) {
         ASSERT_TRUE(deliver::clickButton1(flow));
         for (const int item : items) {
             answerAndPress(item);
@@ -36,18 +37,6 @@ class Run : public ::testing::Test {
     quiz::ScoreKeeper score;
     quiz::QuizFlow flow{score};
 };
-
-// Items (0 = weight 4 ... 3 = weight 1) whose 25 weights add up to total.
-std::vector<int> itemsForTotal(int total) {
-    std::vector<int> items(25, 3);
-    int extra = total - 25;
-    for (auto& item : items) {
-        const int step = std::min(extra, 3);
-        item -= step;
-        extra -= step;
-    }
-    return items;
-}
 
 TEST_F(Run, IntroShowsOnlyTheTextAndTheButtons) {
     quiz::Controls expected = quiz::designControls();
@@ -119,7 +108,8 @@ TEST_F(Run, LastStatementThenVerdictThenRestart) {
     ASSERT_TRUE(deliver::clickButton1(flow));
     EXPECT_EQ(c().Button1.Disablings, disablings + 2)
         << "both advances of the verdict press disable Button1, though it ends enabled";
-    EXPECT_EQ(c().Label1.Caption, Verdicts[1]) << "25 answers of weight 3 give 75";
+    EXPECT_EQ(c().Label1.Caption, Verdicts[facts::verdictFor(25 * facts::AnswerPoints[1])])
+        << "25 answers of item 1";
     EXPECT_FALSE(c().Label2.Visible);
     EXPECT_FALSE(c().RadioGroup1.Visible);
     EXPECT_EQ(c().Button1.Caption, "Сначала");
@@ -140,18 +130,19 @@ TEST_F(Run, LastStatementThenVerdictThenRestart) {
     for (int n = 1; n <= 25; ++n) {
         answerAndPress(0);
     }
-    EXPECT_EQ(c().Label1.Caption, Verdicts[2]) << "the new run counts only its own answers";
+    EXPECT_EQ(c().Label1.Caption, Verdicts[facts::verdictFor(facts::HighestTotal)])
+        << "the new run counts only its own answers";
 }
 
 TEST_F(Run, WholeRunsLandInTheirBands) {
-    const std::pair<int, int> cases[] = {{25, 0}, {49, 0}, {50, 1}, {75, 1}, {76, 2}, {100, 2}};
-    for (const auto& [target, band] : cases) {
+    for (const int target : facts::TotalsToCheck) {
         SCOPED_TRACE("total " + std::to_string(target));
         if (c().Form1.Tag != 0) {
             ASSERT_EQ(c().Form1.Tag, 27);
         }
-        completeRun(itemsForTotal(target));
-        EXPECT_EQ(c().Label1.Caption, Verdicts[static_cast<std::size_t>(band)]);
+        completeRun(facts::answersTo(target));
+        EXPECT_EQ(c().Label1.Caption,
+                  Verdicts[static_cast<std::size_t>(facts::verdictFor(target))]);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "quiz/delivery.h"
 #include "quiz/quiz_flow.h"
 #include "quiz/texts.h"
+#include "tests/support/test_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,6 @@ struct Expected {
     bool answered = false;
     std::array<int, 25> lastChoice{};
 };
-
-double weight(int item) {
-    return 4.0 - item;
-}
 
 ::testing::AssertionResult invariantsHold(const quiz::QuizFlow& flow, const Expected& e) {
     const auto& c = flow.controls();
@@ -62,11 +59,11 @@ double weight(int item) {
         }
     }
     if (e.statement == 27) {
-        double total = 0;
+        int total = 0;
         for (const int item : e.lastChoice) {
-            total += weight(item);
+            total += facts::AnswerPoints[static_cast<std::size_t>(item)];
         }
-        const std::size_t band = total <= 49 ? 0 : total <= 75 ? 1 : 2;
+        const auto band = static_cast<std::size_t>(facts::verdictFor(total));
         if (c.Label1.Caption != Verdicts[band] || c.Label2.Visible || c.RadioGroup1.Visible ||
             c.Button1.Caption != "Сначала") {
             return fail("verdict screen wrong for total " + std::to_string(total));

@@ -1,11 +1,13 @@
 #include "quiz/score_keeper.h"
 #include "quiz/texts.h"
+#include "tests/support/test_facts.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -81,10 +83,16 @@ TEST(ScoreKeeper, CounterTextIsPrefixAndPlainDigits) {
 }
 
 TEST(ScoreKeeper, VerdictBandEdges) {
-    const std::pair<double, int> cases[] = {
-        {0.0, 0},  {25.0, 0}, {49.0, 0}, {49.5, 1},  {50.0, 1},
-        {75.0, 1}, {75.5, 2}, {76.0, 2}, {100.0, 2}, {104.0, 2},
-    };
+    // Each edge's totals, and the half between them, which rounds to the
+    // even one of the two; no total, and one past any run's highest.
+    std::vector<std::pair<double, int>> cases{{0.0, 0}, {facts::HighestTotal + 4.0, 2}};
+    for (const int total : facts::TotalsToCheck) {
+        cases.emplace_back(total, facts::verdictFor(total));
+    }
+    for (const int highest : facts::VerdictHighest) {
+        const int even = highest % 2 == 0 ? highest : highest + 1;
+        cases.emplace_back(highest + 0.5, facts::verdictFor(even));
+    }
     for (const auto& [total, band] : cases) {
         ScoreKeeper score;
         score.ScoreSum = total;
@@ -97,20 +105,18 @@ TEST(ScoreKeeper, VerdictBandEdges) {
 
 TEST(ScoreKeeper, TwentyFiveAnswersOfOneItem) {
     // The item chosen every time, the total and the verdict it leads to.
-    const struct {
-        int item;
-        double total;
-        std::size_t verdict;
-    } cases[] = {{0, 100.0, 2}, {1, 75.0, 1}, {2, 50.0, 1}, {3, 25.0, 0}};
-    for (const auto& c : cases) {
+    for (int item = 0; item < 4; ++item) {
+        const int total = 25 * facts::AnswerPoints[static_cast<std::size_t>(item)];
         ScoreKeeper score;
         score.addToTotal(); // the press that leaves the intro adds 0.0
         for (int n = 0; n < 25; ++n) {
-            score.recordAnswer(c.item);
+            score.recordAnswer(item);
             score.addToTotal();
         }
-        EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), c.total) << "item " << c.item;
-        EXPECT_EQ(score.chooseVerdict(), quiz::texts::Verdicts[c.verdict]) << "item " << c.item;
+        EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), total) << "item " << item;
+        EXPECT_EQ(score.chooseVerdict(),
+                  quiz::texts::Verdicts[static_cast<std::size_t>(facts::verdictFor(total))])
+            << "item " << item;
     }
 }
 

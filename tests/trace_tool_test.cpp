@@ -1,5 +1,6 @@
 // End-to-end runs of the lorventa-trace tool on script files.
 #include "quiz/texts.h"
+#include "tests/support/test_facts.h"
 #include "tests/support/tool_run.h"
 
 #include <gtest/gtest.h>
@@ -102,18 +103,15 @@ TEST(TraceTool, BadInputStopsWithTheLineNumber) {
 }
 
 TEST(TraceTool, ScriptedRunsReachTheirVerdicts) {
-    const std::pair<int, int> cases[] = {{25, 0}, {49, 0}, {50, 1}, {75, 1}, {76, 2}, {100, 2}};
-    for (const auto& [target, band] : cases) {
+    for (const int target : facts::TotalsToCheck) {
+        const int band = facts::verdictFor(target);
         SCOPED_TRACE("total " + std::to_string(target));
         const auto script = scratch(".trace");
         {
             std::ofstream out(script);
             out << "create\nclick Button1\n";
-            int extra = target - 25;
-            for (int n = 0; n < 25; ++n) {
-                const int step = std::min(extra, 3);
-                extra -= step;
-                out << "select " << 3 - step << "\nclick Button1\n";
+            for (const int item : facts::answersTo(target)) {
+                out << "select " << item << "\nclick Button1\n";
             }
         }
         const auto r = runTrace(script);

@@ -1,0 +1,116 @@
+#pragma once
+
+// What the tests hold the program to, in one place: the verdicts' ranges,
+// the points of each answer, the window's designed place and size, and the
+// names a screen reader is told. The texts are the quiz's own. The C++ tests
+// (the Windows client among them) include this; the Python and shell
+// clients read it as JSON (print_test_facts.cpp, built beside the tests).
+#include "quiz/texts.h"
+
+#include <array>
+#include <string_view>
+
+namespace facts {
+
+inline constexpr int StatementCount = quiz::texts::StatementCount;
+// Each answer's points, from item 0, "полностью согласен (на)", to item 3.
+inline constexpr std::array<int, 4> AnswerPoints{4, 3, 2, 1};
+// The highest total of each verdict but the last: 0 to 49 points is the
+// first verdict, 50 to 75 the second, 76 and above the third.
+inline constexpr std::array<int, 2> VerdictHighest{49, 75};
+
+// Where the window's frame is placed (its top-left corner, on a screen
+// large enough), and its client area.
+inline constexpr int PlaceLeft = 489;
+inline constexpr int PlaceTop = 291;
+inline constexpr int ClientWidth = 333;
+inline constexpr int ClientHeight = 233;
+
+// The answer group's name as a screen reader is told it: its caption
+// without the spaces around it.
+inline constexpr std::string_view GroupName = [] {
+    std::string_view caption = quiz::texts::AnswerGroupCaption;
+    caption.remove_prefix(caption.find_first_not_of(' '));
+    caption.remove_suffix(caption.size() - caption.find_last_not_of(' ') - 1);
+    return caption;
+}();
+
+inline constexpr int LowestTotal = StatementCount * AnswerPoints.back();
+inline constexpr int HighestTotal = StatementCount * AnswerPoints.front();
+
+// The verdict (0 to 2) a whole total calls for.
+constexpr int verdictFor(int total) {
+    int verdict = 0;
+    for (const int highest : VerdictHighest) {
+        verdict += total > highest ? 1 : 0;
+    }
+    return verdict;
+}
+
+// The items of a whole run to a total from LowestTotal to HighestTotal: the
+// first answers worth the most, the rest the least, one between them.
+constexpr std::array<int, StatementCount> answersTo(int total) {
+    std::array<int, StatementCount> items{};
+    int extra = total - LowestTotal; // over an answer worth the least each time
+    for (int& item : items) {
+        int best = static_cast<int>(AnswerPoints.size()) - 1;
+        while (best > 0 &&
+               AnswerPoints[static_cast<std::size_t>(best - 1)] - AnswerPoints.back() <= extra) {
+            --best;
+        }
+        item = best;
+        extra -= AnswerPoints[static_cast<std::size_t>(best)] - AnswerPoints.back();
+    }
+    return items;
+}
+
+// The totals each verdict is checked at: the lowest and highest a run
+// reaches, and either side of each edge between verdicts.
+constexpr std::array<int, 2 + 2 * VerdictHighest.size()> TotalsToCheck = [] {
+    std::array<int, 2 + 2 * VerdictHighest.size()> totals{LowestTotal};
+    for (std::size_t i = 0; i < VerdictHighest.size(); ++i) {
+        totals[1 + 2 * i] = VerdictHighest[i];
+        totals[2 + 2 * i] = VerdictHighest[i] + 1;
+    }
+    totals.back() = HighestTotal;
+    return totals;
+}();
+
+// A whole run to a total: one item for statements 1 to 24, another (or the
+// same) for statement 25, and the verdict it ends in.
+struct Run {
+    int total;
+    int most;
+    int last;
+    int verdict;
+};
+
+constexpr int itemWorth(int points) {
+    for (int item = 0; item < static_cast<int>(AnswerPoints.size()); ++item) {
+        if (AnswerPoints[static_cast<std::size_t>(item)] == points) {
+            return item;
+        }
+    }
+    return -1;
+}
+
+// Only totals that 24 answers of one worth and one of another reach; any
+// other gives a run with an item of -1, which no test can take.
+constexpr Run runTo(int total) {
+    const int most = (total - 1) / (StatementCount - 1);
+    const int last = total - most * (StatementCount - 1);
+    return {total, itemWorth(most), itemWorth(last), verdictFor(total)};
+}
+
+// The runs to either side of each edge between verdicts: the last total of
+// one verdict, the first of the next.
+constexpr std::array<Run, 2 * VerdictHighest.size()> edgeRuns() {
+    std::array<Run, 2 * VerdictHighest.size()> runs{};
+    for (std::size_t i = 0; i < VerdictHighest.size(); ++i) {
+        runs[2 * i] = runTo(VerdictHighest[i]);
+        runs[2 * i + 1] = runTo(VerdictHighest[i] + 1);
+    }
+    return runs;
+}
+
+} // namespace facts
