@@ -101,7 +101,7 @@ class AccessibilityModule : public ::testing::Test {
             answer.checked = false;
         }
         s.window.focused = false;
-        s.button1 = {"Старт", true, true, false, true, 340, 352, 75, 25};
+        s.button1 = {quiz::texts::CaptionStart, true, true, false, true, 340, 352, 75, 25};
     }
 
     // Statement 1 as Старт leaves it: the focus handed to the form.
@@ -113,7 +113,7 @@ class AccessibilityModule : public ::testing::Test {
         for (auto& answer : s.answers) {
             answer.showing = true;
         }
-        s.button1.text = "Далее";
+        s.button1.text = quiz::texts::CaptionNext;
         s.button1.enabled = false;
         s.button1.focused = false;
         s.window.focused = true;
@@ -180,17 +180,17 @@ class AccessibilityModule : public ::testing::Test {
 
 TEST_F(AccessibilityModule, TreeRolesStatesAndTextsOfTheIntro) {
     EXPECT_EQ(atk_object_get_role(frame), ATK_ROLE_FRAME);
-    EXPECT_EQ(nameOf(frame), "Лорвента");
+    EXPECT_EQ(nameOf(frame), quiz::texts::WindowTitle);
     const struct {
         int child;
         AtkRole role;
-        const char* name;
+        std::string_view name;
     } expected[] = {
         {0, ATK_ROLE_LABEL, "Чтобы узнать свой психологический возраст,\nчестно ответьте."},
         {1, ATK_ROLE_LABEL, "Ворос №3"},
-        {2, ATK_ROLE_FILLER, "Вариант ответа"},
-        {3, ATK_ROLE_PUSH_BUTTON, "Старт"},
-        {4, ATK_ROLE_PUSH_BUTTON, "Выход"}};
+        {2, ATK_ROLE_FILLER, facts::GroupName},
+        {3, ATK_ROLE_PUSH_BUTTON, quiz::texts::CaptionStart},
+        {4, ATK_ROLE_PUSH_BUTTON, quiz::texts::CaptionExit}};
     for (const auto& e : expected) {
         AtkObject* child = children[static_cast<std::size_t>(e.child)];
         EXPECT_EQ(atk_object_get_role(child), e.role) << e.name;

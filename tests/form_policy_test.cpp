@@ -3,6 +3,7 @@
 // a user takes, whose focus is told and what the window announces.
 #include "app/accessibility/form_policy.h"
 #include "quiz/texts.h"
+#include "tests/support/test_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,16 @@ FormSnapshot screen(const std::string& text, const std::string& number, bool ans
                     const std::string& button1, bool button1Enabled, Part focus) {
     FormSnapshot s;
     s.active = true;
-    s.window = {"Лорвента", true, true, false, false, 100, 200, 333, 233};
+    s.window = {quiz::texts::WindowTitle, true, true, false, false, 100, 200, facts::ClientWidth,
+                facts::ClientHeight};
     s.label1 = {text, true, true, false, false, 110, 210, 200, 30};
     s.label2 = {number, !number.empty(), true, false, false, 110, 245, 60, 16};
-    s.group = {"Вариант ответа", answers, true, false, false, 110, 300, 200, 100};
-    for (auto& answer : s.answers) {
-        answer = {"ответ", answers, true, false, false, 118, 315, 180, 20};
+    s.group = {facts::GroupName, answers, true, false, false, 110, 300, 200, 100};
+    for (std::size_t i = 0; i < s.answers.size(); ++i) {
+        s.answers[i] = {facts::AnswerNames[i], answers, true, false, false, 118, 315, 180, 20};
     }
     s.button1 = {button1, true, button1Enabled, false, false, 340, 352, 75, 25};
-    s.button2 = {"Выход", true, true, false, false, 340, 384, 75, 25};
+    s.button2 = {quiz::texts::CaptionExit, true, true, false, false, 340, 384, 75, 25};
     accessibility::stateOf(s, focus).focused = true;
     return s;
 }

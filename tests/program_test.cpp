@@ -3,6 +3,7 @@
 #include "tests/support/form_layout.h"
 #include "tests/support/launch.h"
 #include "tests/support/paint_wait.h"
+#include "tests/support/test_facts.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
 
@@ -159,12 +160,12 @@ using namespace layout;
 
 TEST_F(Program, OpensAtItsPlaceWithTitleIconAndNoMaximise) {
     const auto origin = xscreen::rootOrigin(display, window);
-    EXPECT_EQ(origin[0], 489);
-    EXPECT_EQ(origin[1], 291);
+    EXPECT_EQ(origin[0], facts::PlaceLeft);
+    EXPECT_EQ(origin[1], facts::PlaceTop);
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
-    EXPECT_EQ(attributes.width, 333);
-    EXPECT_EQ(attributes.height, 233);
+    EXPECT_EQ(attributes.width, facts::ClientWidth);
+    EXPECT_EQ(attributes.height, facts::ClientHeight);
 
     XClassHint hint{};
     ASSERT_NE(XGetClassHint(display, window, &hint), 0);
@@ -172,7 +173,7 @@ TEST_F(Program, OpensAtItsPlaceWithTitleIconAndNoMaximise) {
     XFree(hint.res_name);
     XFree(hint.res_class);
 
-    EXPECT_EQ(xscreen::legacyTitle(display, window), "Лорвента");
+    EXPECT_EQ(xscreen::legacyTitle(display, window), quiz::texts::WindowTitle);
 
     const auto icon = cardinals("_NET_WM_ICON");
     ASSERT_GE(icon.size(), 2u + 32u * 32u);
@@ -201,24 +202,13 @@ TEST_F(Program, ExitButtonEndsTheProgramWithStatusZero) {
 }
 
 // Whole runs, each to its verdict and again from Сначала, with the answers
-// that put the total at the edges between the verdicts: the verdict's text
-// (above the buttons) is the same within a verdict's range and changes at
-// its edges, and it is the one the total calls for, line by line as its
-// reference drawing has it (tests/reference/verdict-N.png: 0 to 49 points,
-// 50 to 75, 76 and above). The last run is taken by keys alone. (Item 0 is
-// "полностью согласен (на)", 4 points, item 3 "категорически не согласен
-// (на)", 1.)
+// that put the total either side of each edge between the verdicts
+// (test_facts.h): the verdict's text (above the buttons) is the same within
+// a verdict's range and changes at its edges, and it is the one the total
+// calls for, line by line as its reference drawing has it
+// (tests/reference/verdict-N.png). The last run is taken by keys alone.
 TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
-    const struct {
-        const char* total;
-        int most; // the item chosen for statements 1 to 24
-        int last; // and for statement 25
-        bool byKeys;
-        int verdict; // the reference the verdict is drawn as
-    } runs[] = {{"49", 2, 3, false, 0},
-                {"50", 2, 2, false, 1},
-                {"75", 1, 1, false, 1},
-                {"76", 1, 0, true, 2}};
+    constexpr auto runs = facts::edgeRuns();
     std::vector<xscreen::Shot> verdicts;
     EXPECT_EQ(redPixels(), 0) << "no question number on the intro";
     clickClient(ButtonX, StartY); // Старт
@@ -226,7 +216,7 @@ TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
         for (int n = 1; n <= 25; ++n) {
             ASSERT_GT(redPixels(), 20) << "the question number shows, statement " << n;
             const int item = n < 25 ? run.most : run.last;
-            if (run.byKeys) {
+            if (&run == &runs.back()) {
                 // Tab to the answers (the first takes the focus), the arrow
                 // down to the item or Space on the first, Tab to Далее (then
                 // Результат) and Enter.
@@ -244,7 +234,7 @@ TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
             }
         }
         EXPECT_EQ(redPixels(), 0) << "the verdict hides the question number";
-        verdicts.push_back(xscreen::capture(display, window, 0, 0, 333, 150));
+        verdicts.push_back(xscreen::capture(display, window, 0, 0, facts::ClientWidth, 150));
         EXPECT_GT(verdicts.back().darkPixels(), 200) << "a verdict shows for " << run.total;
         const std::string name = "verdict-" + std::to_string(run.verdict) + ".png";
         std::filesystem::create_directories(SCREENSHOT_DIR);
@@ -260,10 +250,10 @@ TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
         clickClient(ButtonX, StartY); // Сначала
         EXPECT_GT(redPixels(), 20) << "a new run begins";
     }
-    EXPECT_TRUE(verdicts[0].rgb != verdicts[1].rgb) << "49 and 50 points: another verdict";
-    EXPECT_TRUE(verdicts[1].rgb == verdicts[2].rgb) << "50 and 75 points: the same verdict";
-    EXPECT_TRUE(verdicts[2].rgb != verdicts[3].rgb) << "75 and 76 points: another verdict";
-    EXPECT_TRUE(verdicts[0].rgb != verdicts[3].rgb) << "49 and 76 points: another verdict";
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        EXPECT_EQ(verdicts[i - 1].rgb == verdicts[i].rgb, runs[i - 1].verdict == runs[i].verdict)
+            << runs[i - 1].total << " and " << runs[i].total << " points";
+    }
     clickClient(ButtonX, ExitY, true);
     EXPECT_EQ(waitForExit(), 0);
 }

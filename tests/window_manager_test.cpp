@@ -263,7 +263,7 @@ class ManagedScreen : public ::testing::TestWithParam<Case> {
         return {areas[index], areas[index + 1], areas[index + 2], areas[index + 3]};
     }
 
-    // Where the frame's corner belongs: at 489,291, moved as little as
+    // Where the frame's corner belongs: at its designed place, moved as little as
     // needed to keep the frame inside the work area.
     std::array<long, 2> designedCorner() {
         const auto f = frame();
@@ -271,7 +271,8 @@ class ManagedScreen : public ::testing::TestWithParam<Case> {
         auto fit = [](long want, long size, long start, long length) {
             return std::max(start, std::min(want, start + length - size));
         };
-        return {fit(489, f[2], area[0], area[2]), fit(291, f[3], area[1], area[3])};
+        return {fit(facts::PlaceLeft, f[2], area[0], area[2]),
+                fit(facts::PlaceTop, f[3], area[1], area[3])};
     }
 
     // Taken in and framed by the manager, in the normal state, with its
@@ -380,10 +381,11 @@ class UnderWindowManager : public ManagedScreen {
 TEST_P(UnderWindowManager, FrameSitsAtItsPlaceInsideTheWorkArea) {
     const auto f = frame();
     const auto area = workArea();
-    const bool roomy = area[0] + area[2] >= 489 + f[2] && area[1] + area[3] >= 291 + f[3];
+    const bool roomy =
+        area[0] + area[2] >= facts::PlaceLeft + f[2] && area[1] + area[3] >= facts::PlaceTop + f[3];
     if (roomy) {
-        EXPECT_EQ(f[0], 489) << "the frame's left edge, not the client area's";
-        EXPECT_EQ(f[1], 291) << "the frame's top edge, title bar included";
+        EXPECT_EQ(f[0], facts::PlaceLeft) << "the frame's left edge, not the client area's";
+        EXPECT_EQ(f[1], facts::PlaceTop) << "the frame's top edge, title bar included";
     }
     EXPECT_GE(f[0], area[0]);
     EXPECT_GE(f[1], area[1]);
@@ -414,8 +416,8 @@ TEST_P(UnderWindowManager, MaximiseIsWithheldWhileTheRestStays) {
 
     XWindowAttributes before{};
     XGetWindowAttributes(display, window, &before);
-    EXPECT_EQ(before.width, 333);
-    EXPECT_EQ(before.height, 233);
+    EXPECT_EQ(before.width, facts::ClientWidth);
+    EXPECT_EQ(before.height, facts::ClientHeight);
     auto stateHas = [this](const char* name) {
         return hasAtom(property(window, "_NET_WM_STATE"), name);
     };
@@ -446,7 +448,8 @@ TEST_P(UnderWindowManager, MaximiseIsWithheldWhileTheRestStays) {
         if (e.type == ConfigureNotify && e.xconfigure.window == window) {
             sizes += std::to_string(e.xconfigure.width) + "x" +
                      std::to_string(e.xconfigure.height) + " ";
-            grew = grew || e.xconfigure.width > 333 || e.xconfigure.height > 233;
+            grew = grew || e.xconfigure.width > facts::ClientWidth ||
+                   e.xconfigure.height > facts::ClientHeight;
         }
     }
     if (GetParam().manager->withholdsMaximise) {
@@ -542,7 +545,8 @@ TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
             XGetInputFocus(display, &focus, &revert);
         }
         press(XK_Return); // Старт
-        red = xscreen::captureWindow(display, window).redPixels(333, 233);
+        red = xscreen::captureWindow(display, window)
+                  .redPixels(facts::ClientWidth, facts::ClientHeight);
     }
     ASSERT_GT(red, 0) << "Enter on Старт shows statement 1 with its number";
     for (int n = 1; n <= 25; ++n) {
@@ -557,18 +561,21 @@ TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
         std::this_thread::sleep_for(20ms);
         shot = xscreen::captureWindow(display, window);
     }
-    EXPECT_EQ(shot.width, 333);
-    EXPECT_EQ(shot.height, 233);
+    EXPECT_EQ(shot.width, facts::ClientWidth);
+    EXPECT_EQ(shot.height, facts::ClientHeight);
     EXPECT_EQ(shot.redPixels(shot.width, shot.height), 0) << "no question number: the verdict";
-    // Every answer the first, 4 points each: 100 points, the verdict for 76
-    // and above, line by line as its reference drawing has it.
-    const auto young = xscreen::Shot::readPng(std::string(REFERENCE_DIR) + "/verdict-2.png");
-    EXPECT_GT(young.width, 0) << "no reference " << REFERENCE_DIR << "/verdict-2.png";
+    // Every answer the first, worth the most: the highest total, and its
+    // verdict line by line as its reference drawing has it.
+    const std::string name =
+        "/verdict-" + std::to_string(facts::verdictFor(facts::HighestTotal)) + ".png";
+    const auto reference = xscreen::Shot::readPng(std::string(REFERENCE_DIR) + name);
+    EXPECT_GT(reference.width, 0) << "no reference " << REFERENCE_DIR << name;
     const auto differences =
-        xscreen::linesDiffer(shot, young, layout::TextX, layout::TextY, layout::TextWidth,
+        xscreen::linesDiffer(shot, reference, layout::TextX, layout::TextY, layout::TextWidth,
                              layout::TextLines * layout::LineHeight, layout::LineHeight);
-    EXPECT_TRUE(young.width > 0 && differences.empty())
-        << "100 points: not the young verdict's text: " << ::testing::PrintToString(differences);
+    EXPECT_TRUE(reference.width > 0 && differences.empty())
+        << facts::HighestTotal << " points: not " << name
+        << "'s text: " << ::testing::PrintToString(differences);
     XWindowAttributes screen{};
     XGetWindowAttributes(display, root(), &screen);
     // A compositing manager (kwin) puts the window's new content on the
@@ -577,8 +584,9 @@ TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
     int top = 0;
     Window child = 0;
     XTranslateCoordinates(display, window, root(), 0, 0, &left, &top, &child);
-    for (int i = 0;
-         i < 250 && xscreen::capture(display, root(), left, top, 333, 233).redPixels(333, 233) != 0;
+    for (int i = 0; i < 250 && xscreen::capture(display, root(), left, top, facts::ClientWidth,
+                                                facts::ClientHeight)
+                                       .redPixels(facts::ClientWidth, facts::ClientHeight) != 0;
          ++i) {
         std::this_thread::sleep_for(20ms);
     }
@@ -598,7 +606,9 @@ TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
         moved = xscreen::captureWindow(display, window).rgb != verdict;
     }
     EXPECT_TRUE(moved) << "Tab after Enter moved the focus";
-    EXPECT_EQ(xscreen::captureWindow(display, window).redPixels(333, 233), 0)
+    EXPECT_EQ(
+        xscreen::captureWindow(display, window).redPixels(facts::ClientWidth, facts::ClientHeight),
+        0)
         << "Enter on the form keeps the verdict";
 }
 

@@ -169,8 +169,8 @@ TEST_F(WindowsInstaller, QuietInstallMakesShortcutAndEntryAndTheProgramRunsFromI
     start(96);
     saveScreenshot("windows-from-shortcut");
     EXPECT_EQ(value(ask(), "running"), installed);
-    EXPECT_EQ(window("outer", 0), 489) << "the outer frame's left edge";
-    EXPECT_EQ(window("outer", 1), 291) << "the outer frame's top edge";
+    EXPECT_EQ(window("outer", 0), facts::PlaceLeft) << "the outer frame's left edge";
+    EXPECT_EQ(window("outer", 1), facts::PlaceTop) << "the outer frame's top edge";
     EXPECT_EQ(window.title, "Лорвента");
     EXPECT_TRUE(pictureShown(WineDefault));
     clickClient(ButtonX, StartY); // Старт

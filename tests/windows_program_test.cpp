@@ -26,11 +26,11 @@ using namespace winetest;
 TEST_F(WindowsProgram, OpensAtItsPlaceWithTitleIconAndNoMaximise) {
     start(96);
     saveScreenshot("windows-96dpi");
-    EXPECT_EQ(window("outer", 0), 489) << "the outer frame's left edge";
-    EXPECT_EQ(window("outer", 1), 291) << "the outer frame's top edge";
-    EXPECT_EQ(window("client", 2), 333);
-    EXPECT_EQ(window("client", 3), 233);
-    EXPECT_EQ(window.title, "Лорвента");
+    EXPECT_EQ(window("outer", 0), facts::PlaceLeft) << "the outer frame's left edge";
+    EXPECT_EQ(window("outer", 1), facts::PlaceTop) << "the outer frame's top edge";
+    EXPECT_EQ(window("client", 2), facts::ClientWidth);
+    EXPECT_EQ(window("client", 3), facts::ClientHeight);
+    EXPECT_EQ(window.title, quiz::texts::WindowTitle);
     EXPECT_EQ(window("maximisebox"), 0);
     EXPECT_EQ(window("minimisebox"), 1);
     EXPECT_EQ(window("sizebox"), 1);
@@ -139,7 +139,7 @@ TEST_F(WindowsProgram, ShrunkWindowShowsScrollBars) {
     XSync(display, False);
     waitForPaint();
     window = Probe::ask(prefix, server.display());
-    EXPECT_EQ(window("client", 2), 333 - 80);
+    EXPECT_EQ(window("client", 2), facts::ClientWidth - 80);
     EXPECT_EQ(window("client", 3), 233 - 60);
     EXPECT_TRUE(scrollBarsShown());
     saveScreenshot("windows-shrunk");
@@ -154,12 +154,12 @@ TEST_F(WindowsProgram, OpensInTheShowStateItWasStartedWith) {
     // Wine may report the state before the maximised size has reached the
     // window: the size is waited for, up to a few seconds.
     const auto giveUp = std::chrono::steady_clock::now() + 10s;
-    while (window("client", 2) <= 333 && std::chrono::steady_clock::now() < giveUp) {
+    while (window("client", 2) <= facts::ClientWidth && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(200ms);
         window = Probe::ask(prefix, server.display());
     }
     EXPECT_EQ(window("zoomed"), 1);
-    EXPECT_GT(window("client", 2), 333);
+    EXPECT_GT(window("client", 2), facts::ClientWidth);
     saveScreenshot("windows-maximised");
 }
 
@@ -189,10 +189,20 @@ TEST_F(WindowsProgram, HigherDensityScalesTheContentInsideTheSameWindow) {
     start(120);
     saveScreenshot("windows-120dpi");
     EXPECT_EQ(window("dpi"), 120);
-    EXPECT_EQ(window("client", 2), 333);
+    EXPECT_EQ(window("client", 2), facts::ClientWidth);
     EXPECT_EQ(window("client", 3), 233);
     EXPECT_TRUE(scrollBarsShown());
     EXPECT_GE(textSpan() * 100, span96 * 115) << span96;
+}
+
+// A name as the client prints it, in quotes.
+std::string q(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
+
+// The client area's size as the client prints it.
+std::string clientSize() {
+    return std::to_string(facts::ClientWidth) + "x" + std::to_string(facts::ClientHeight);
 }
 
 // What the screen reader's client prints of a caption: its line breaks (CR)
@@ -297,51 +307,49 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
         << heardIn(print, "arrow");
 
     // The intro: the tree, in the client area's own coordinates.
-    shows("tree intro\nclient \"Лорвента\" focusable at 0,0 333x233 action \"\" description \"" +
-          intro + "\"\n  text \"");
+    shows("tree intro\nclient " + q(quiz::texts::WindowTitle) + " focusable at 0,0 " +
+          clientSize() + " action \"\" description \"" + intro + "\"\n  text \"");
     shows("  text \"Label2\" invisible,readonly");
-    shows("  grouping \"Вариант ответа\" invisible at ");
-    shows("    radiobutton \"полностью согласен (на)\" invisible at ");
-    shows("  pushbutton \"Старт\" focusable,focused at 240,152 ");
-    shows("  pushbutton \"Выход\" focusable at 240,184 ");
-    shows("hit pushbutton \"Старт\"");
+    shows("  grouping " + q(facts::GroupName) + " invisible at ");
+    shows("    radiobutton " + q(facts::AnswerNames[0]) + " invisible at ");
+    shows("  pushbutton " + q(quiz::texts::CaptionStart) + " focusable,focused at 240,152 ");
+    shows("  pushbutton " + q(quiz::texts::CaptionExit) + " focusable at 240,184 ");
+    shows("hit pushbutton " + q(quiz::texts::CaptionStart));
     shows("next after label1 text");
-    shows("focus pushbutton \"Старт\"");
+    shows("focus pushbutton " + q(quiz::texts::CaptionStart));
     shows("child 6 invalid");
 
     // The first statement, and what was heard on the way there.
-    shows("client \"Лорвента\" focusable,focused at 0,0 333x233 action \"\" description \"Ворос "
+    shows("client " + q(quiz::texts::WindowTitle) + " focusable,focused at 0,0 " + clientSize() +
+          " action \"\" description \"Ворос "
           "№1. У меня хорошее чувство юмора.\"");
-    shows("    radiobutton \"полностью согласен (на)\" focusable at ");
+    shows("    radiobutton " + q(facts::AnswerNames[0]) + " focusable at ");
     shows(" action \"Check\" description \"\"");
-    shows("  pushbutton \"Далее\" unavailable at 240,152 ");
-    shows("event show grouping \"Вариант ответа\"");
+    shows("  pushbutton " + q(quiz::texts::CaptionNext) + " unavailable at 240,152 ");
+    shows("event show grouping " + q(facts::GroupName));
     shows("event name text \"Ворос №1\"");
-    shows("event name pushbutton \"Далее\"");
-    shows("event description client \"Лорвента\"");
-    shows("event focus client \"Лорвента\"");
+    shows("event name pushbutton " + q(quiz::texts::CaptionNext));
+    shows("event description client " + q(quiz::texts::WindowTitle));
+    shows("event focus client " + q(quiz::texts::WindowTitle));
     // Choosing the first answer, then Далее.
-    shows("step answer\nevent state radiobutton \"полностью согласен (на)\"");
+    shows("step answer\nevent state radiobutton " + q(facts::AnswerNames[0]));
     shows("event name text \"Ворос №2\"");
 
     // The verdict, the way back to the intro, and the objects after the end.
-    shows("tree verdict\nclient \"Лорвента\" focusable,focused at 0,0 333x233 action \"\" "
+    shows("tree verdict\nclient " + q(quiz::texts::WindowTitle) + " focusable,focused at 0,0 " +
+          clientSize() +
+          " action \"\" "
           "description \"" +
           verdict + "\"");
-    shows("  pushbutton \"Сначала\" focusable");
-    shows("event hide grouping \"Вариант ответа\"");
-    shows("after restart \"" + first + "\" \"Далее\"");
-    // Then runs by actions to the totals at the verdicts' edges: each ends in
-    // the verdict its total calls for, named by its first words.
-    const struct {
-        const char* total;
-        const char* verdict;
-    } edges[] = {{"49", "О таких, как вы, говорят"},
-                 {"50", "Вы «средний» взрослый человек."},
-                 {"75", "Вы «средний» взрослый человек."},
-                 {"76", "Вы молоды, каким бы ни был год"}};
-    for (const auto& edge : edges) {
-        shows(std::string("verdict at ") + edge.total + " points \"" + edge.verdict);
+    shows("  pushbutton " + q(quiz::texts::CaptionRestart) + " focusable");
+    shows("event hide grouping " + q(facts::GroupName));
+    shows("after restart " + q(first) + " " + q(quiz::texts::CaptionNext));
+    // Then runs by actions to the totals either side of the verdicts'
+    // edges: each ends in the verdict its total calls for.
+    for (const facts::Run& run : facts::edgeRuns()) {
+        shows("verdict at " + std::to_string(run.total) + " points \"" +
+              printed(std::string(quiz::texts::Verdicts[static_cast<std::size_t>(run.verdict)])) +
+              "\"");
     }
     shows("after exit refused");
 }

@@ -19,6 +19,30 @@ set -euo pipefail
 program=$1
 busy=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
+# The quiz's texts as the build printed them (LORVENTA_TEST_FACTS, beside the
+# tests' facts): text_* below, each a pattern as Orca's log has it.
+eval "$(python3 - "${LORVENTA_TEST_FACTS:?is not set}" <<'FACTS'
+import json, shlex, sys
+facts = json.load(open(sys.argv[1], encoding="utf-8"))
+captions = facts["captions"]
+points = facts["answerPoints"]
+# Statement 1 is answered with the second item, the rest with the first.
+total = points[1] + points[0] * (facts["statementCount"] - 1)
+verdict = facts["verdicts"][sum(total > highest for highest in facts["verdictHighest"])]
+texts = {
+    "title": facts["title"],
+    "intro": facts["intro"].split("\r")[0].rstrip(","),
+    "start": captions["start"], "next": captions["next"], "result": captions["result"],
+    "restart": captions["restart"], "exit": captions["exit"],
+    "group": facts["groupName"],
+    "number": facts["questionPrefix"],
+    "answer2": " ".join(facts["answers"][1].split()[:2]),
+    "verdict": " ".join(verdict.split()[:2]),
+}
+for name, text in texts.items():
+    print("export text_%s=%s" % (name, shlex.quote(text)))
+FACTS
+)"
 work=$(mktemp -d)
 keep=${ORCA_LOG:-} # where to keep Orca's log, if anywhere
 cleanup() {
@@ -79,7 +103,7 @@ inside() {
   # title (Insert+KP_Enter, a command of Orca's that never reaches the
   # program), it says it after what it already had. What counts is what
   # came before.
-  title="SPEECH OUTPUT: 'Лорвента' *{"
+  title="SPEECH OUTPUT: '$text_title' *{"
   settled() {
     xdotool key --delay 60 Insert+KP_Enter
     hear "$1" "$title" >/dev/null
@@ -143,56 +167,56 @@ inside() {
   program_pid=$!
   # The X input focus on the window, as a window manager gives it: keys go
   # there, and Orca 48 grabs its own keys on it.
-  window=$(xdotool search --sync --name '^Лорвента$' | head -n 1)
+  window=$(xdotool search --sync --name "^$text_title\$" | head -n 1)
   xdotool windowfocus --sync "$window"
 
-  intro="Чтобы узнать свой психологический возраст"
+  intro=$text_intro
   hear "On opening" "$intro"
-  hear "On opening" "Старт"
+  hear "On opening" "$text_start"
   settled "On opening"
   once "On opening" "$intro"
   step Tab
-  hear "Tab to Выход on the intro" "Выход"
+  hear "Tab to Выход on the intro" "$text_exit"
   settled "Tab to Выход on the intro"
   never "Tab to Выход on the intro" "$intro"
   step shift+Tab
-  hear "Tab back to Старт" "Старт"
+  hear "Tab back to Старт" "$text_start"
   settled "Tab back to Старт"
   never "Tab back to Старт" "$intro"
   step Return
-  hear "After Старт" "Ворос №1\."
+  hear "After Старт" "${text_number}1\."
   settled "After Старт"
-  once "After Старт" "Ворос №1\."
+  once "After Старт" "${text_number}1\."
   step Tab
   hear "In the answers" "not selected radio button"
   settled "In the answers"
-  once "In the answers" "Вариант ответа"
-  never "In the answers" "Ворос №"
+  once "In the answers" "$text_group"
+  never "In the answers" "$text_number"
   step Return
   # An Enter that does nothing gives nothing to wait for; the window's
   # title, which Orca says for Insert+KP_Enter asked right after it, comes
   # once Orca has had all the Enter caused.
   xdotool key --delay 60 Insert+KP_Enter
-  hear "Insert+KP_Enter after Enter in the answers" "SPEECH OUTPUT: 'Лорвента' *{"
-  never "Enter in the answers" "частично"
+  hear "Insert+KP_Enter after Enter in the answers" "$title"
+  never "Enter in the answers" "$text_answer2"
   step space
   hear "Space after Insert+KP_Enter" "SPEECH OUTPUT: 'selected'"
   never "Space after Insert+KP_Enter" "General page"
   # An arrow reads the answer it comes to and its state, nothing more.
   step Down
-  hear "Down among the answers" "частично согласен"
+  hear "Down among the answers" "$text_answer2"
   settled "Down among the answers"
-  never "Down among the answers" "Ворос №"
-  never "Down among the answers" "Вариант ответа"
+  never "Down among the answers" "$text_number"
+  never "Down among the answers" "$text_group"
   step KP_Enter # "where am I": the group, the answer, its place
   hear "Where am I, on an answer" "2 of 4"
-  once "Where am I, on an answer" "частично согласен"
+  once "Where am I, on an answer" "$text_answer2"
   step Tab
-  hear "Tab to Далее" "Далее"
+  hear "Tab to Далее" "$text_next"
   step Return
-  hear "After Далее" "Ворос №2\."
+  hear "After Далее" "${text_number}2\."
   settled "After Далее"
-  once "After Далее" "Ворос №2\."
+  once "After Далее" "${text_number}2\."
   # Statements 2 to 24, each heard before the next is answered. Orca 48
   # keeps what it read of a description for up to 2 s (its generator's
   # cache), so a statement answered faster than that is heard with the
@@ -202,28 +226,28 @@ inside() {
     mark=$(grep -ac "SPEECH OUTPUT" "$log")
     echoes=()
     keys 100 Tab space Tab Return
-    hear "Statement $n" "Ворос №$n\." >/dev/null
+    hear "Statement $n" "$text_number$n\." >/dev/null
     settled "Statement $n"
-    once "Statement $n" "Ворос №$n\."
+    once "Statement $n" "$text_number$n\."
   done
   show "Statement 25"
   step Tab space Tab
-  hear "Tab to Результат" "Результат"
+  hear "Tab to Результат" "$text_result"
   step Return
-  verdict="[' ]Вы "
+  verdict="[' ]$text_verdict"
   hear "After Результат" "$verdict"
   settled "After Результат"
   once "After Результат" "$verdict"
   step KP_Enter # Orca's "where am I"
-  hear "Where am I, at the verdict" "Вы "
+  hear "Where am I, at the verdict" "$text_verdict"
   step Tab
-  hear "Tab to Сначала" "Сначала"
+  hear "Tab to Сначала" "$text_restart"
   settled "Tab to Сначала"
-  never "Tab to Сначала" "Вы "
+  never "Tab to Сначала" "$text_verdict"
   step Tab
-  hear "Tab to Выход" "Выход"
+  hear "Tab to Выход" "$text_exit"
   settled "Tab to Выход"
-  never "Tab to Выход" "Вы "
+  never "Tab to Выход" "$text_verdict"
   step Return
   for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$program_pid" 2>/dev/null; then

@@ -2,6 +2,8 @@
 drives a whole run of 25 answers, a restart and the exit by actions alone,
 checking names, roles and states at each step. Exits 1 on the first thing
 that reads wrong, 0 when all did."""
+import json
+import os
 import sys
 import time
 
@@ -10,22 +12,34 @@ gi.require_version("Gdk", "3.0")
 import pyatspi
 from gi.repository import Atspi, Gdk, GLib
 
-STATEMENT_COUNT = 25
-# The verdicts by their first words.
-EXPERIENCED = "О таких, как вы, говорят"
-MATURE = "Вы «средний» взрослый человек."
-YOUNG = "Вы молоды, каким бы ни был год"
-# Whole runs by the answers chosen (0 is "полностью согласен (на)", 3
-# "категорически не согласен (на)"), and the verdict each must end in: the
-# last experienced and the first mature, the last mature and the first young.
-VERDICT_CASES = [
-    ([2] * 24 + [3], EXPERIENCED),
-    ([2] * 25, MATURE),
-    ([1] * 25, MATURE),
-    ([1] * 24 + [0], YOUNG),
-    ([3] * 25, EXPERIENCED),
-    ([0] * 25, YOUNG),
-]
+# What the tests hold the program to (tests/support/test_facts.h), and the
+# quiz's own texts, as the build printed them.
+with open(os.environ["LORVENTA_TEST_FACTS"], encoding="utf-8") as facts_file:
+    FACTS = json.load(facts_file)
+STATEMENT_COUNT = FACTS["statementCount"]
+CAPTIONS = FACTS["captions"]
+# A screen reader reads the labels' texts with new lines where the quiz has
+# carriage returns.
+VERDICTS = [v.replace("\r", "\n") for v in FACTS["verdicts"]]
+INTRO = FACTS["intro"].replace("\r", "\n")
+
+
+def number(n):
+    return FACTS["questionPrefix"] + str(n)
+
+
+def verdict_for(total):
+    return sum(total > highest for highest in FACTS["verdictHighest"])
+
+
+# Whole runs by the answers chosen, and the verdict each must end in: either
+# side of each edge between verdicts, then every answer the least and the
+# most worth.
+VERDICT_CASES = [([run["most"]] * (STATEMENT_COUNT - 1) + [run["last"]], VERDICTS[run["verdict"]])
+                 for run in FACTS["edgeRuns"]]
+for points in (min(FACTS["answerPoints"]), max(FACTS["answerPoints"])):
+    VERDICT_CASES.append(([FACTS["answerPoints"].index(points)] * STATEMENT_COUNT,
+                          VERDICTS[verdict_for(points * STATEMENT_COUNT)]))
 
 
 def fail(message):
@@ -91,7 +105,7 @@ app = find_application()
 expect(app.childCount == 1, "one frame")
 frame = app[0]
 wait_for("the frame active", lambda: "active" in states(frame))
-expect(frame.getRoleName() == "frame" and frame.name == "Лорвента", "the frame")
+expect(frame.getRoleName() == "frame" and frame.name == FACTS["title"], "the frame")
 # Roles by value: AT-SPI 2.56 names the push button's role "button".
 roles = [child.getRole() for child in frame]
 expect(roles == [pyatspi.ROLE_LABEL, pyatspi.ROLE_LABEL, pyatspi.ROLE_FILLER,
@@ -100,23 +114,21 @@ expect(roles == [pyatspi.ROLE_LABEL, pyatspi.ROLE_LABEL, pyatspi.ROLE_FILLER,
 label1, label2, group, button1, button2 = list(frame)
 answers = list(group)
 answers_of = answers
-expect(group.name == "Вариант ответа", "the group's name: %r" % group.name)
+expect(group.name == FACTS["groupName"], "the group's name: %r" % group.name)
 expect([a.getRole() for a in answers] == [pyatspi.ROLE_RADIO_BUTTON] * 4, "four radio buttons")
-expect([a.name for a in answers] == ["полностью согласен (на)", "частично согласен (на)",
-                                     "скорее не согласен (на)",
-                                     "категорически не согласен (на)"],
+expect([a.name for a in answers] == [a.strip(" ") for a in FACTS["answers"]],
        "the answers' names: %r" % [a.name for a in answers])
 print("The tree on the intro:")
 dump(app)
 
 # The intro: the text and two buttons; the counter and the answers hidden.
-expect(label1.name.startswith("Чтобы узнать свой психологический возраст,\n"), "intro text")
+expect(label1.name == INTRO, "intro text: %r" % label1.name)
 # Through the Text interface itself: pyatspi's queryText hands back the
 # accessible on AT-SPI 2.56, where it has no getText of its own.
 expect(Atspi.Text.get_text(label1, 0, -1) == label1.name, "the label's text")
 expect("showing" not in states(label2) and "showing" not in states(group), "hidden on the intro")
-expect(button1.name == "Старт" and button2.name == "Выход", "the intro's buttons")
-expect(frame.description == label1.name and label1.name.startswith("Чтобы"),
+expect(button1.name == CAPTIONS["start"] and button2.name == CAPTIONS["exit"], "the intro's buttons")
+expect(frame.description == INTRO,
        "the window's description on opening is the intro: %r" % frame.description)
 expect("focused" in states(button1), "Старт has the focus")
 expect(button1.description == "" and button2.description == "",
@@ -210,13 +222,13 @@ expect(all(e[1] == TAB and e[2] == "Tab" for e in heard), "every key heard is Ta
 pyatspi.Registry.deregisterKeystrokeListener(on_key, kind=KEY_KINDS, mask=pyatspi.allModifiers())
 
 click(button1)
-wait_for("statement 1", lambda: label2.name == "Ворос №1" and "showing" in states(label2))
-wait_for("Далее, disabled", lambda: button1.name == "Далее" and
+wait_for("statement 1", lambda: label2.name == number(1) and "showing" in states(label2))
+wait_for("Далее, disabled", lambda: button1.name == CAPTIONS["next"] and
          "enabled" not in states(button1) and "sensitive" not in states(button1))
 expect(all("showing" in states(a) and "checked" not in states(a) for a in answers),
        "four unchecked answers show")
 wait_for("the window's description: the statement with its number",
-         lambda: frame.description == "Ворос №1. " + label1.name)
+         lambda: frame.description == number(1) + ". " + label1.name)
 # An answer is read by its name, state and place alone; the group's name
 # comes from its label, once on entering the group.
 expect(all(a.description == "" for a in answers),
@@ -236,7 +248,7 @@ before = label1.name
 click(button1)
 click(answers[0])
 wait_for("the answer clicked after the disabled Далее", lambda: "checked" in states(answers[0]))
-expect(label2.name == "Ворос №1" and label1.name == before, "the disabled Далее did nothing")
+expect(label2.name == number(1) and label1.name == before, "the disabled Далее did nothing")
 
 for n in range(1, STATEMENT_COUNT + 1):
     item = n % 4
@@ -244,39 +256,41 @@ for n in range(1, STATEMENT_COUNT + 1):
     wait_for("answer %d checked on statement %d" % (item, n), lambda: "checked" in states(answers[item]))
     expect(sum("checked" in states(a) for a in answers) == 1, "one answer checked")
     wait_for("the button enabled", lambda: "enabled" in states(button1))
-    expect(button1.name == ("Результат" if n == STATEMENT_COUNT else "Далее"),
+    expect(button1.name == CAPTIONS["result" if n == STATEMENT_COUNT else "next"],
            "the button reads %r on statement %d" % (button1.name, n))
     click(button1)
     if n < STATEMENT_COUNT:
-        wait_for("statement %d" % (n + 1), lambda: label2.name == "Ворос №%d" % (n + 1))
+        wait_for("statement %d" % (n + 1), lambda: label2.name == number(n + 1))
         wait_for("no answer checked", lambda: not any("checked" in states(a) for a in answers))
 
-wait_for("the verdict", lambda: button1.name == "Сначала")
+wait_for("the verdict", lambda: button1.name == CAPTIONS["restart"])
 expect("showing" not in states(label2) and "showing" not in states(group),
        "the verdict hides the counter and the answers")
-# Answers chosen in turn (item n mod 4 for statement n): the mature verdict.
-expect(label1.name.startswith(MATURE), "the mature verdict: %r" % label1.name)
+# Answers chosen in turn (item n mod 4 for statement n).
+in_turn = sum(FACTS["answerPoints"][n % 4] for n in range(1, STATEMENT_COUNT + 1))
+expect(label1.name == VERDICTS[verdict_for(in_turn)],
+       "%d points: %r" % (in_turn, label1.name))
 print("The verdict:", label1.name.replace("\n", " "))
 wait_for("the window's description: the verdict", lambda: frame.description == label1.name)
 
 click(button1)
-wait_for("a new run", lambda: label2.name == "Ворос №1" and "showing" in states(group))
+wait_for("a new run", lambda: label2.name == number(1) and "showing" in states(group))
 wait_for("the window's description: statement 1 again",
-         lambda: frame.description == "Ворос №1. " + label1.name)
+         lambda: frame.description == number(1) + ". " + label1.name)
 
 # Answers in, verdict out, at the edges between the verdicts: each run from
 # its first statement to its verdict, then Сначала.
 for answers, verdict in VERDICT_CASES:
-    wait_for("a run's first statement", lambda: label2.name == "Ворос №1")
+    wait_for("a run's first statement", lambda: label2.name == number(1))
     for n, item in enumerate(answers, start=1):
         click(answers_of[item])
         wait_for("answer %d on statement %d" % (item, n),
                  lambda: "checked" in states(answers_of[item]) and "enabled" in states(button1))
         click(button1)
         if n < STATEMENT_COUNT:
-            wait_for("statement %d" % (n + 1), lambda: label2.name == "Ворос №%d" % (n + 1))
-    wait_for("the verdict", lambda: button1.name == "Сначала")
-    expect(label1.name.startswith(verdict),
+            wait_for("statement %d" % (n + 1), lambda: label2.name == number(n + 1))
+    wait_for("the verdict", lambda: button1.name == CAPTIONS["restart"])
+    expect(label1.name == verdict,
            "answers %s: expected %r, shown %r" % (answers, verdict, label1.name))
     click(button1)
 print("Verdicts at their edges: as expected")

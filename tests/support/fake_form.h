@@ -3,6 +3,7 @@
 // A form of the tests' own for the screen-reader bridges: a state to set
 // field by field, and a record of what was asked of it.
 #include "app/accessible_form.h"
+#include "tests/support/test_facts.h"
 
 #include <algorithm>
 #include <string>
@@ -12,17 +13,27 @@ class FakeForm : public accessibility::AccessibleForm {
   public:
     // A statement on screen, its answers showing, the third one chosen.
     FakeForm() {
-        state_.window = {"Лорвента", true, true, false, true, 100, 200, 333, 233};
+        state_.window = {
+            quiz::texts::WindowTitle, true, true, false, true, 100, 200, facts::ClientWidth,
+            facts::ClientHeight};
         state_.active = true;
         state_.label1 = {"Первая строка\nвторая", true, true, false, false, 110, 210, 200, 30};
         state_.label2 = {"Ворос №3", true, true, false, false, 110, 245, 60, 16};
-        state_.group = {"Вариант ответа", true, true, false, false, 110, 300, 200, 100};
+        state_.group = {facts::GroupName, true, true, false, false, 110, 300, 200, 100};
         for (int i = 0; i < 4; ++i) {
             state_.answers[static_cast<std::size_t>(i)] = {
-                "ответ", true, true, i == 2, false, 118, 315 + 21 * i, 180, 20};
+                facts::AnswerNames[static_cast<std::size_t>(i)],
+                true,
+                true,
+                i == 2,
+                false,
+                118,
+                315 + 21 * i,
+                180,
+                20};
         }
-        state_.button1 = {"Далее", true, false, false, false, 340, 352, 75, 25};
-        state_.button2 = {"Выход", true, true, false, false, 340, 384, 75, 25};
+        state_.button1 = {quiz::texts::CaptionNext, true, false, false, false, 340, 352, 75, 25};
+        state_.button2 = {quiz::texts::CaptionExit, true, true, false, false, 340, 384, 75, 25};
     }
     accessibility::FormSnapshot state() const noexcept override { return state_; }
     std::size_t characterBoxes(accessibility::Part part, accessibility::CharacterBox* boxes,

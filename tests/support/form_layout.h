@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/test_facts.h"
+
 // Where the form's controls lie at 96 dots per inch, in the client area, for
 // the tests that click them from outside the program.
 namespace layout {
@@ -11,7 +13,7 @@ constexpr int ExitY = 184 + 12; // Button2: Выход
 // The intro's, statement's or verdict's text: its box and its lines.
 constexpr int TextX = 8;
 constexpr int TextY = 24;
-constexpr int TextWidth = 333 - TextX;
+constexpr int TextWidth = facts::ClientWidth - TextX;
 constexpr int TextLines = 6; // the room above the answer group
 constexpr int LineHeight = 13;
 

@@ -26,14 +26,18 @@ inline constexpr int PlaceTop = 291;
 inline constexpr int ClientWidth = 333;
 inline constexpr int ClientHeight = 233;
 
-// The answer group's name as a screen reader is told it: its caption
-// without the spaces around it.
-inline constexpr std::string_view GroupName = [] {
-    std::string_view caption = quiz::texts::AnswerGroupCaption;
-    caption.remove_prefix(caption.find_first_not_of(' '));
-    caption.remove_suffix(caption.size() - caption.find_last_not_of(' ') - 1);
-    return caption;
-}();
+// A caption as a screen reader is told it: without the spaces around it.
+constexpr std::string_view trimmed(std::string_view caption) {
+    const auto first = caption.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return caption.substr(first, caption.find_last_not_of(' ') - first + 1);
+}
+inline constexpr std::string_view GroupName = trimmed(quiz::texts::AnswerGroupCaption);
+inline constexpr std::array<std::string_view, 4> AnswerNames{
+    trimmed(quiz::texts::AnswerItems[0]), trimmed(quiz::texts::AnswerItems[1]),
+    trimmed(quiz::texts::AnswerItems[2]), trimmed(quiz::texts::AnswerItems[3])};
 
 inline constexpr int LowestTotal = StatementCount * AnswerPoints.back();
 inline constexpr int HighestTotal = StatementCount * AnswerPoints.front();

@@ -13,6 +13,7 @@
 
 #include <oleacc.h>
 
+#include "tests/support/test_facts.h"
 #include "tests/windows/accessible_object.h"
 #include "tests/windows/msaa_hostile.h"
 
@@ -383,14 +384,9 @@ int main(int argc, char** argv) {
     settle(300ms);
     printEvents("Сначала");
 
-    // Whole runs to the totals at the verdicts' edges, each printed with the
-    // verdict shown, then Сначала. Item 0 counts 4 points, item 3 one.
-    const struct {
-        const char* total;
-        int most; // the item chosen for statements 1 to 24
-        int last; // and for statement 25
-    } edges[] = {{"49", 2, 3}, {"50", 2, 2}, {"75", 1, 1}, {"76", 1, 0}};
-    for (const auto& edge : edges) {
+    // Whole runs to the totals either side of the verdicts' edges, each
+    // printed with the verdict shown, then Сначала.
+    for (const facts::Run& edge : facts::edgeRuns()) {
         for (int n = 1; n <= 25; ++n) {
             const Object answer = group.child((n < 25 ? edge.most : edge.last) + 1);
             answer.press();
@@ -403,7 +399,7 @@ int main(int argc, char** argv) {
                 fail("statement " + std::to_string(n) + " stayed");
             }
         }
-        std::printf("verdict at %s points \"%s\"\n", edge.total, shown(label1.name()).c_str());
+        std::printf("verdict at %d points \"%s\"\n", edge.total, shown(label1.name()).c_str());
         button1.press(); // Сначала
         if (!waitUntil([&] { return (group.state() & STATE_SYSTEM_INVISIBLE) == 0; })) {
             fail("Сначала did not begin a new run");
