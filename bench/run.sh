@@ -25,18 +25,7 @@ trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$out" "${leftovers[@]}"' EXIT
 export LC_ALL=C.UTF-8
 unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR # the first sets run without any bus
 
-# A desktop's fonts, in a data and cache folder of the bench's own: fontconfig
-# reads $XDG_DATA_HOME/fonts and keeps its caches in $XDG_CACHE_HOME.
-desktop=build/bench-desktop-fonts
-if [ ! -f "$desktop/ready" ]; then
-  rm -rf "$desktop" && mkdir -p "$desktop/deb" "$desktop/data/fonts" "$desktop/cache"
-  (cd "$desktop/deb" && { apt-get download fonts-noto-core >/dev/null 2>&1 ||
-    { apt-get update -qq && apt-get download fonts-noto-core >/dev/null; }; })
-  dpkg-deb -x "$desktop"/deb/fonts-noto-core_*.deb "$desktop/deb/root"
-  cp -r "$desktop/deb/root/usr/share/fonts/truetype/noto" "$desktop/data/fonts/"
-  XDG_DATA_HOME=$PWD/$desktop/data XDG_CACHE_HOME=$PWD/$desktop/cache fc-cache >/dev/null
-  touch "$desktop/ready"
-fi
+source bench/desktop_fonts.sh
 
 exec 5< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null & echo "pid $!")
 read -r _ xvfb <&5
@@ -78,7 +67,7 @@ report() {
   xp=$(median "$out/$set-bare_xlib" painted_ms)
   lr=$(median "$out/$set-lorventa" rss_kib)
   fr=$(median "$out/$set-bare_fltk" rss_kib)
-  echo "painted:  lorventa/bare_fltk $(ratio "$lp" "$fp") (target <= 0.70), lorventa/bare_xlib $(ratio "$lp" "$xp")"
+  echo "painted:  lorventa/bare_fltk $(ratio "$lp" "$fp") (target <= 0.50), lorventa/bare_xlib $(ratio "$lp" "$xp")"
   echo "resident: lorventa/bare_fltk $(ratio "$lr" "$fr") (target <= 1.10)"
   echo "click to repainted: $(median "$out/$set-lorventa" click_ms 2) ms median (target < 2)"
   echo

@@ -31,22 +31,23 @@ static_assert(static_cast<int>(TextUnit::character) == ATK_TEXT_GRANULARITY_CHAR
 
 // The unit of one of ATK's older boundaries: pieces start where it says.
 bool unitOfBoundary(AtkTextBoundary boundary, TextUnit& unit) {
-    switch (boundary) {
-    case ATK_TEXT_BOUNDARY_CHAR:
-        unit = TextUnit::character;
-        return true;
-    case ATK_TEXT_BOUNDARY_WORD_START:
-    case ATK_TEXT_BOUNDARY_WORD_END:
-        unit = TextUnit::word;
-        return true;
-    case ATK_TEXT_BOUNDARY_SENTENCE_START:
-    case ATK_TEXT_BOUNDARY_SENTENCE_END:
-        unit = TextUnit::sentence;
-        return true;
-    case ATK_TEXT_BOUNDARY_LINE_START:
-    case ATK_TEXT_BOUNDARY_LINE_END:
-        unit = TextUnit::line;
-        return true;
+    static constexpr struct {
+        AtkTextBoundary boundary;
+        TextUnit unit;
+    } Units[] = {
+        {ATK_TEXT_BOUNDARY_CHAR, TextUnit::character},
+        {ATK_TEXT_BOUNDARY_WORD_START, TextUnit::word},
+        {ATK_TEXT_BOUNDARY_WORD_END, TextUnit::word},
+        {ATK_TEXT_BOUNDARY_SENTENCE_START, TextUnit::sentence},
+        {ATK_TEXT_BOUNDARY_SENTENCE_END, TextUnit::sentence},
+        {ATK_TEXT_BOUNDARY_LINE_START, TextUnit::line},
+        {ATK_TEXT_BOUNDARY_LINE_END, TextUnit::line},
+    };
+    for (const auto& u : Units) {
+        if (u.boundary == boundary) {
+            unit = u.unit;
+            return true;
+        }
     }
     return false;
 }

@@ -42,7 +42,6 @@ std::optional<std::string> openDisplay() {
     if (display == nullptr) {
         return displayProblem();
     }
-    x11::preloadToolkitAtoms(display);
     x11::openToolkitWithoutInputMethod(display);
     x11::pickAWorkingVisual(display);
     x11::drawTextWithoutRenderOnColourMaps();

@@ -15,10 +15,6 @@ void reportDisplayErrors();
 void pickAWorkingVisual(Display* display);
 void drawTextWithoutRenderOnColourMaps();
 
-// The atoms FLTK asks for as it opens the display, in one round trip
-// (x11_toolkit_atoms.cpp).
-void preloadToolkitAtoms(Display* display);
-
 // FLTK opened on the display with no input method (x11_input_method.cpp).
 void openToolkitWithoutInputMethod(Display* display);
 

@@ -1,5 +1,7 @@
 #include "app/platform/x11_properties.h"
 
+#include <iterator>
+
 namespace x11 {
 
 namespace {
@@ -28,9 +30,19 @@ Atoms atoms(Display* display) {
                                  "_NET_SUPPORTING_WM_CHECK",
                                  "_NET_REQUEST_FRAME_EXTENTS",
                                  "_NET_SUPPORTED"};
-    const auto found = internAtoms(display, names);
-    return {found[0], found[1], found[2], found[3], found[4],
-            found[5], found[6], found[7], found[8], found[9]};
+    std::array<Atom, std::size(names)> found{};
+    XInternAtoms(display, const_cast<char**>(names), static_cast<int>(found.size()), False,
+                 found.data());
+    return {.motifHints = found[0],
+            .netState = found[1],
+            .maximisedVert = found[2],
+            .maximisedHorz = found[3],
+            .frameExtents = found[4],
+            .workArea = found[5],
+            .currentDesktop = found[6],
+            .supportingWmCheck = found[7],
+            .requestFrameExtents = found[8],
+            .supported = found[9]};
 }
 
 std::array<long, 5> noMaximiseMotifHints() {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The X atoms and property reads that the window's X11 code shares: the
-// window-manager hints in x11_window_hints.cpp, the frame placement in
-// x11_frame_placement.cpp and the toolkit's atoms in x11_toolkit_atoms.cpp.
+// window-manager hints in x11_window_hints.cpp and the frame placement in
+// x11_frame_placement.cpp.
 #include <X11/Xlib.h>
 
 #include <array>
@@ -23,14 +23,6 @@ struct Atoms {
     Atom requestFrameExtents;
     Atom supported;
 };
-
-// The atoms of the names, asked for in one round trip.
-template <std::size_t N>
-std::array<Atom, N> internAtoms(Display* display, const char* const (&names)[N]) {
-    std::array<Atom, N> found{};
-    XInternAtoms(display, const_cast<char**>(names), static_cast<int>(N), False, found.data());
-    return found;
-}
 
 // All of them, in one round trip.
 Atoms atoms(Display* display);
