@@ -5,7 +5,6 @@
 #include "app/platform/faces.h"
 #include "app/platform/scheme_colours.h"
 #include "app/toolkit_options.h"
-#include "app/work_beside.h"
 
 #include <FL/Fl.H>
 
@@ -22,20 +21,8 @@ bool cyrillicFaceInstalled() {
 
 std::optional<std::string> setUpToolkit() {
     fixToolkitOptions();
-    // The font service reads its configuration and caches from files and
-    // needs no display: where the display is a server's, the fonts are
-    // made ready on a thread of their own while it answers.
-    std::optional<std::string> problem;
-    bool haveCyrillic = false;
-    if (platform::openingWaitsOnAServer()) {
-        auto cyrillicFace = startBeside(cyrillicFaceInstalled);
-        problem = platform::openDisplay();
-        haveCyrillic = cyrillicFace.get();
-    } else {
-        haveCyrillic = cyrillicFaceInstalled();
-        problem = platform::openDisplay();
-    }
-    if (problem) {
+    const bool haveCyrillic = cyrillicFaceInstalled();
+    if (auto problem = platform::openDisplay()) {
         return problem;
     }
     if (!haveCyrillic) {

@@ -15,11 +15,6 @@ void useTheLocalesTextEncoding();
 // program from starting (no display), in words for the user.
 [[nodiscard]] std::optional<std::string> openDisplay();
 
-// Whether opening the display waits on something outside the program (an X
-// server), so that other start-up work is worth a thread beside it. Windows'
-// desktop is simply there; a thread would only add its own start.
-bool openingWaitsOnAServer();
-
 // The depth of the visual the window is drawn with: its bits of colour (24
 // on the usual true-colour screen, whose pixels take 32; 8 on a
 // colour-mapped one), not the bits a pixel takes in memory.

@@ -10,10 +10,6 @@ std::optional<std::string> openDisplay() {
     return std::nullopt; // a Windows desktop is always there
 }
 
-bool openingWaitsOnAServer() {
-    return false;
-}
-
 int screenDepth() {
     HDC screen = GetDC(nullptr);
     const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);

@@ -30,10 +30,6 @@ void useTheLocalesTextEncoding() {
     setlocale(LC_CTYPE, ""); // as FLTK does: the locale's text encoding for X
 }
 
-bool openingWaitsOnAServer() {
-    return true;
-}
-
 std::optional<std::string> openDisplay() {
     // Opened here rather than by FLTK, whose only word on failure is a bare
     // "Can't open display".
