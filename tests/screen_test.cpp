@@ -8,6 +8,7 @@
 #include "app/toolkit_setup.h"
 #include "quiz/texts.h"
 #include "tests/support/form_fixture.h"
+#include "tests/support/test_facts.h"
 
 #include <FL/Fl.H>
 #include <X11/keysym.h>
@@ -174,10 +175,10 @@ TEST_F(Screen, FontAndControlsFollowTheDensity) {
     const double factor = testScreen().dpi / 96.0;
     EXPECT_EQ(metrics.densityFontSize, static_cast<int>(std::lround(11 * factor)));
     EXPECT_LE(metrics.fontSize, metrics.densityFontSize);
-    EXPECT_EQ(form->w(), 333) << "the window keeps its size";
-    EXPECT_EQ(form->h(), 233);
+    EXPECT_EQ(form->w(), facts::ClientWidth) << "the window keeps its size";
+    EXPECT_EQ(form->h(), facts::ClientHeight);
     EXPECT_EQ(form->Button1->w(), metrics.px(75));
-    EXPECT_EQ(form->Image1->w(), metrics.px(333));
+    EXPECT_EQ(form->Image1->w(), metrics.px(facts::ClientWidth));
     if (testScreen().dpi > 96) {
         EXPECT_GT(metrics.scale, 1.0);
         EXPECT_TRUE(form->scroller()->scrollbar.visible()) << "the larger form scrolls";

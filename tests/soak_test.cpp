@@ -7,6 +7,7 @@
 #include "app/form_button.h"
 #include "app/picture_box.h"
 #include "tests/support/form_fixture.h"
+#include "tests/support/test_facts.h"
 
 #include <FL/Fl.H>
 #include <X11/keysym.h>
@@ -131,7 +132,7 @@ TEST_F(Soak, RandomInputForThousandsOfEvents) {
     }
 
     // Back to the designed size, then a scripted run from wherever the soak left off.
-    resizeWindow(333, 233);
+    resizeWindow(facts::ClientWidth, facts::ClientHeight);
     form->scroller()->scroll_to(0, 0);
     settle();
     if (form->RadioGroup1->visible() == 0) {

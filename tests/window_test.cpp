@@ -7,6 +7,7 @@
 #include "app/resources.h"
 #include "quiz/texts.h"
 #include "tests/support/form_fixture.h"
+#include "tests/support/test_facts.h"
 
 #include <FL/Fl.H>
 #include <X11/keysym.h>
@@ -59,8 +60,8 @@ int countIn(const xscreen::Shot& s, Box b, bool (*test)(const std::array<int, 3>
 // Picture pixels outside the given boxes that leave the pale band.
 int offPicturePixels(const xscreen::Shot& s, const std::vector<Box>& skip) {
     int n = 0;
-    for (int y = 0; y < std::min(s.height, 233); ++y) {
-        for (int x = 0; x < std::min(s.width, 333); ++x) {
+    for (int y = 0; y < std::min(s.height, facts::ClientHeight); ++y) {
+        for (int x = 0; x < std::min(s.width, facts::ClientWidth); ++x) {
             const bool skipped = std::any_of(skip.begin(), skip.end(),
                                              [&](const Box& b) { return b.contains(x, y); });
             n += (!skipped && !isPale(s.at(x, y))) ? 1 : 0;
@@ -99,7 +100,8 @@ class Form : public FormTest {
         const Fl_Scroll* scroll = form->scroller();
         EXPECT_FALSE(scroll->scrollbar.visible());
         EXPECT_FALSE(scroll->hscrollbar.visible());
-        EXPECT_LE(form->Label1->x() + form->Label1->w(), 333) << form->Label1->caption();
+        EXPECT_LE(form->Label1->x() + form->Label1->w(), facts::ClientWidth)
+            << form->Label1->caption();
         EXPECT_LE(form->Label1->y() + form->Label1->h(), form->RadioGroup1->y())
             << form->Label1->caption();
     }
@@ -114,12 +116,13 @@ TEST_F(Form, IntroShowsTextPictureAndButtonsOnly) {
     EXPECT_TRUE(form->Button1->active());
     EXPECT_EQ(Fl::focus(), form->Button1);
     EXPECT_STREQ(form->label(), "Лорвента");
-    EXPECT_EQ(form->w(), 333);
-    EXPECT_EQ(form->h(), 233);
+    EXPECT_EQ(form->w(), facts::ClientWidth);
+    EXPECT_EQ(form->h(), facts::ClientHeight);
 
     const auto s = shot();
     keepShot(s, "intro");
-    EXPECT_EQ(countIn(s, {0, 0, 333, 233}, isRed), 0) << "no question number on the intro";
+    EXPECT_EQ(countIn(s, {0, 0, facts::ClientWidth, facts::ClientHeight}, isRed), 0)
+        << "no question number on the intro";
     EXPECT_GT(countIn(s, boxOf(form->Label1), isDark), 100) << "the intro text is drawn";
     auto skip = windowControls();
     skip.push_back(boxOf(form->Label1));
@@ -160,7 +163,8 @@ TEST_F(Form, WholeRunByClickingReachesTheVerdict) {
     expectLabelsFit();
     const auto s = shot();
     keepShot(s, "verdict");
-    EXPECT_EQ(countIn(s, {0, 0, 333, 233}, isRed), 0) << "no question number on the verdict";
+    EXPECT_EQ(countIn(s, {0, 0, facts::ClientWidth, facts::ClientHeight}, isRed), 0)
+        << "no question number on the verdict";
     auto skip = windowControls();
     skip.push_back(boxOf(form->Label1));
     EXPECT_EQ(offPicturePixels(s, skip), 0);
@@ -170,12 +174,12 @@ TEST_F(Form, EveryTextFitsOnThePicture) {
     // The longest texts go through the label one after another.
     for (const auto text : Statements) {
         form->Label1->setCaption(text);
-        EXPECT_LE(form->Label1->x() + form->Label1->w(), 333) << text;
+        EXPECT_LE(form->Label1->x() + form->Label1->w(), facts::ClientWidth) << text;
         EXPECT_LE(form->Label1->y() + form->Label1->h(), form->RadioGroup1->y()) << text;
     }
     for (const auto text : quiz::texts::Verdicts) {
         form->Label1->setCaption(text);
-        EXPECT_LE(form->Label1->x() + form->Label1->w(), 333) << text;
+        EXPECT_LE(form->Label1->x() + form->Label1->w(), facts::ClientWidth) << text;
         EXPECT_LE(form->Label1->y() + form->Label1->h(), form->RadioGroup1->y()) << text;
     }
 }
@@ -372,10 +376,10 @@ TEST_F(Form, OneLineTextLeavesNoTraceOfTheTwoLineText) {
     const Box oneLine = boxOf(form->Label1);
     ASSERT_LT(oneLine.h, twoLines.h);
     const auto s = shot();
-    const Box secondLine{0, oneLine.y + oneLine.h, 333,
+    const Box secondLine{0, oneLine.y + oneLine.h, facts::ClientWidth,
                          twoLines.y + twoLines.h - (oneLine.y + oneLine.h)};
     EXPECT_EQ(countIn(s, secondLine, isDark), 0);
-    EXPECT_EQ(offPicturePixels(s, {{0, 0, 333, oneLine.y + oneLine.h},
+    EXPECT_EQ(offPicturePixels(s, {{0, 0, facts::ClientWidth, oneLine.y + oneLine.h},
                                    boxOf(form->RadioGroup1),
                                    boxOf(form->Button1),
                                    boxOf(form->Button2)}),
@@ -395,14 +399,15 @@ TEST_F(Form, ShrinkingShowsScrollBarsThatMoveEverything) {
     EXPECT_EQ(form->Button1->x(), buttonX - 60);
     EXPECT_EQ(form->Label1->x(), labelX - 60);
     EXPECT_EQ(form->Image1->x(), -60);
-    EXPECT_EQ(form->Image1->w(), 333) << "nothing stretches";
+    EXPECT_EQ(form->Image1->w(), facts::ClientWidth) << "nothing stretches";
     keepShot(shot(), "scrolled");
 }
 
 TEST_F(Form, GrowingAfterScrollingBringsTheContentBack) {
     resizeWindow(200, 150);
     Fl_Scroll* scroll = form->scroller();
-    scroll->scroll_to(333 - 200 + Fl::scrollbar_size(), 233 - 150 + Fl::scrollbar_size());
+    scroll->scroll_to(facts::ClientWidth - 200 + Fl::scrollbar_size(),
+                      facts::ClientHeight - 150 + Fl::scrollbar_size());
     settle();
     ASSERT_LT(form->Image1->x(), 0) << "scrolled to the far corner";
 
@@ -410,8 +415,10 @@ TEST_F(Form, GrowingAfterScrollingBringsTheContentBack) {
         int w, h;
         bool bars;
     };
-    const Size sizes[] = {
-        {450, 320, false}, {600, 450, false}, {333, 233, false}, {300, 233, true}};
+    const Size sizes[] = {{450, 320, false},
+                          {600, 450, false},
+                          {facts::ClientWidth, facts::ClientHeight, false},
+                          {300, facts::ClientHeight, true}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         resizeWindow(size.w, size.h);
@@ -434,7 +441,7 @@ TEST_F(Form, EnlargingShowsFormColourAndMovesNothing) {
     ASSERT_EQ(form->w(), 500);
     EXPECT_FALSE(form->scroller()->scrollbar.visible());
     EXPECT_EQ(form->Button1->x(), 240);
-    EXPECT_EQ(form->Image1->w(), 333);
+    EXPECT_EQ(form->Image1->w(), facts::ClientWidth);
     const auto s = shot();
     EXPECT_EQ(s.at(400, 100), FormColour);
     EXPECT_EQ(s.at(100, 300), FormColour);

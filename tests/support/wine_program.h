@@ -300,7 +300,8 @@ class WindowsProgram : public ::testing::Test {
     // group's frame.
     void expectTextsInside(const std::string& screen) {
         SCOPED_TRACE(screen);
-        EXPECT_LT(rightmostText(0, 0, 333, 110), 333 - 4) << "the label runs to the edge";
+        EXPECT_LT(rightmostText(0, 0, facts::ClientWidth, 110), facts::ClientWidth - 4)
+            << "the label runs to the edge";
         EXPECT_LT(rightmostText(8, 114, 209, 217), 209 - 3) << "an answer runs into the frame";
     }
 
