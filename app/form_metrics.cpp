@@ -116,7 +116,9 @@ FormMetrics formMetricsFor(double density) {
     m.densityFontSize = m.fontSize;
     // A stand-in face may be wider than the layout's: the text gets smaller
     // (the controls keep the density's scale) until it fits. The layout's own
-    // faces fit, as the tests show, and are not measured at start-up.
+    // faces fit, as the window tests show by what they draw, at 96 and 120
+    // dpi; this estimate (whole lines in the label's height) is stricter and
+    // would shrink their text at 120 dpi, so they are not measured.
     constexpr int SmallestFontSize = 7;
     while (!layoutFace && m.fontSize > SmallestFontSize && !textsFit(m)) {
         --m.fontSize;

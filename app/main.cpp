@@ -1,6 +1,5 @@
 // Lorventa: a quiz that estimates the user's psychological age.
 #include "app/form_metrics.h"
-#include "app/picture_decoding.h"
 #include "app/platform/display.h"
 #include "app/platform/error_box.h"
 #include "app/platform/library_search.h"
@@ -20,9 +19,7 @@
 int main() {
     platform::loadLibrariesFromTheSystemOnly();
     platform::keepLargeBlocksApart();
-    platform::useTheLocalesTextEncoding(); // before the first thread
-    // Decoded from here on, while the display opens and the window is made.
-    PictureDecoding picture(resources::backgroundJpeg());
+    platform::useTheLocalesTextEncoding();
     quiz::ScoreKeeper score; // lives as long as the program
     {
         if (const auto problem = setUpToolkit()) {
@@ -30,7 +27,7 @@ int main() {
             return 1;
         }
         quiz::QuizFlow flow(score);
-        TForm1 form(flow, formMetricsFor(platform::screenDensity()), std::move(picture),
+        TForm1 form(flow, formMetricsFor(platform::screenDensity()), resources::backgroundJpeg(),
                     pictureColoursForScreen());
 
         const Fl_Pixmap iconPixmap(resources::iconXpm());

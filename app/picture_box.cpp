@@ -11,10 +11,9 @@ struct PictureBox::Offscreen {
     Fl_Offscreen id;
 };
 
-PictureBox::PictureBox(int x, int y, int w, int h, PictureDecoding picture,
+PictureBox::PictureBox(int x, int y, int w, int h, std::span<const unsigned char> jpeg,
                        picture::Colours colours)
-    : Fl_Widget(x, y, w, h), header_(picture::readHeader(picture.jpeg())),
-      picture_(std::move(picture)), colours_(colours) {
+    : Fl_Widget(x, y, w, h), header_(picture::readHeader(jpeg)), jpeg_(jpeg), colours_(colours) {
     box(FL_NO_BOX);
     clear_visible_focus();
 }
@@ -44,8 +43,7 @@ void PictureBox::send() {
     // A screen of 256 colours or fewer takes the picture in colours of the
     // system's palette, decoded for it here.
     const bool fullColour = colours_ == picture::Colours::Full;
-    const std::optional<picture::RgbImage> image =
-        fullColour ? picture_.take() : picture::decode(picture_.jpeg(), colours_);
+    const std::optional<picture::RgbImage> image = picture::decode(jpeg_, colours_);
     if (!image) {
         return;
     }

@@ -1,27 +1,27 @@
 #pragma once
 
 #include "app/jpeg_picture.h"
-#include "app/picture_decoding.h"
 
 #include <FL/Fl_Widget.H>
 
 #include <memory>
 #include <optional>
+#include <span>
 
-// The background picture. The JPEG's header is read when the box is made,
-// while the picture is being decoded on a thread of its own (started before
-// the window); just before the window first shows (or at the first paint)
-// the box takes the result, stretches it to its size and keeps it as a
-// server-side pixmap, so paints are one copy. A picture that cannot be
-// decoded leaves the form colour showing.
+// The background picture. The JPEG's header is read when the box is made;
+// just before the window first shows (or at the first paint) the box
+// decodes it, stretches it to its size and keeps it as a server-side
+// pixmap, so paints are one copy. A picture that cannot be decoded leaves
+// the form colour showing.
 class PictureBox : public Fl_Widget {
   public:
-    PictureBox(int x, int y, int w, int h, PictureDecoding picture, picture::Colours colours);
+    PictureBox(int x, int y, int w, int h, std::span<const unsigned char> jpeg,
+               picture::Colours colours);
     ~PictureBox() override;
     PictureBox(const PictureBox&) = delete;
     PictureBox& operator=(const PictureBox&) = delete;
 
-    // Takes the decoded picture and sends it to the windowing system now, if
+    // Decodes the picture and sends it to the windowing system now, if
     // that is not done yet: the form calls it just before it first shows,
     // so that the pixels travel while the window is being mapped.
     void prepare();
@@ -41,7 +41,7 @@ class PictureBox : public Fl_Widget {
     void send();
 
     std::optional<picture::Size> header_;
-    PictureDecoding picture_;
+    std::span<const unsigned char> jpeg_;
     picture::Colours colours_;
     bool tried_ = false;
     // The stretched picture in the windowing system (an X pixmap, a Windows

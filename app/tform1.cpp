@@ -58,9 +58,9 @@ void setButton(FormButton& button, const quiz::ButtonState& state) {
 
 } // namespace
 
-TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m, PictureDecoding picture,
+TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m, std::span<const unsigned char> jpeg,
                picture::Colours colours)
-    : BufferedWindow(DesignLeft, DesignTop, ClientWidth, ClientHeight), flow_(flow), metrics_(m) {
+    : Fl_Double_Window(DesignLeft, DesignTop, ClientWidth, ClientHeight), flow_(flow), metrics_(m) {
     const std::string title(quiz::texts::WindowTitle);
     copy_label(title.c_str());
     xclass("lorventa");
@@ -71,7 +71,7 @@ TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m, PictureDecoding pictu
     // The widgets are owned by their FLTK groups, which delete their children.
     scroll_ = new FormScroll(0, 0, ClientWidth, ClientHeight);
 
-    Image1 = new PictureBox(0, 0, m.px(333), m.px(233), std::move(picture), colours);
+    Image1 = new PictureBox(0, 0, m.px(333), m.px(233), jpeg, colours);
     Label1 = new CaptionLabel(m.px(8), m.px(24), m.font, m.fontSize, FL_FOREGROUND_COLOR);
     Label2 = new CaptionLabel(m.px(8), m.px(8), m.boldFont, m.label2FontSize, FL_RED);
     RadioGroup1 =
@@ -172,17 +172,17 @@ void TForm1::show() {
         }
     }
     if (!first) {
-        BufferedWindow::show();
+        Fl_Double_Window::show();
         return;
     }
     // A picture the scheme leaves out is sent only if it comes back.
     if (Image1->visible()) {
         Image1->prepare();
     }
-    frame_.showFirst(DesignLeft, DesignTop, [this] { BufferedWindow::show(); });
+    frame_.showFirst(DesignLeft, DesignTop, [this] { Fl_Double_Window::show(); });
     schemeWatch_.attach(*this);
 }
 
 int TForm1::handle(int event) {
-    return focus_->handle(event) ? 1 : BufferedWindow::handle(event);
+    return focus_->handle(event) ? 1 : Fl_Double_Window::handle(event);
 }

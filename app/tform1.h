@@ -1,17 +1,17 @@
 #pragma once
 
-#include "app/buffered_window.h"
 #include "app/focus_keeper.h"
 #include "app/form_metrics.h"
 #include "app/jpeg_picture.h"
-#include "app/picture_decoding.h"
 #include "app/platform/scheme_colours.h"
 #include "app/platform/window_frame.h"
 #include "quiz/quiz_flow.h"
 
+#include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Scroll.H>
 
 #include <optional>
+#include <span>
 
 class AnswerGroup;
 class CaptionLabel;
@@ -23,9 +23,9 @@ class PictureBox;
 // the quiz's control model onto its widgets; it keeps no quiz state itself.
 // Its focus policy, its scrolling area, its colours and its frame are parts
 // of their own.
-class TForm1 : public BufferedWindow {
+class TForm1 : public Fl_Double_Window {
   public:
-    TForm1(quiz::QuizFlow& flow, const FormMetrics& metrics, PictureDecoding picture,
+    TForm1(quiz::QuizFlow& flow, const FormMetrics& metrics, std::span<const unsigned char> jpeg,
            picture::Colours colours);
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;

@@ -31,7 +31,7 @@ void FormTest::open(std::span<const unsigned char> jpeg) {
     }
     metrics = formMetricsFor(platform::screenDensity());
     form =
-        std::make_unique<TForm1>(flow, metrics, PictureDecoding(jpeg), pictureColoursForScreen());
+        std::make_unique<TForm1>(flow, metrics, jpeg, pictureColoursForScreen());
     form->show();
     for (int i = 0; i < 200 && !form->visible(); ++i) {
         Fl::wait(0.01);
