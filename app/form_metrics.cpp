@@ -117,8 +117,9 @@ FormMetrics formMetricsFor(double density) {
     // A stand-in face may be wider than the layout's: the text gets smaller
     // (the controls keep the density's scale) until it fits. The layout's own
     // faces fit, as the window tests show by what they draw, at 96 and 120
-    // dpi; this estimate (whole lines in the label's height) is stricter and
-    // would shrink their text at 120 dpi, so they are not measured.
+    // dpi; this estimate is stricter (at 120 dpi it finds the longest answer
+    // wider than its room) and would shrink every text there, so they are
+    // not measured.
     constexpr int SmallestFontSize = 7;
     while (!layoutFace && m.fontSize > SmallestFontSize && !textsFit(m)) {
         --m.fontSize;
