@@ -18,9 +18,11 @@ trap '"${sudo[@]}" apt-get remove -y -qq lorventa >/dev/null 2>&1 || true' EXIT
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "./$deb"
 test -x /usr/bin/lorventa
 LORVENTA_PROGRAM=/usr/bin/lorventa build/tests/program_tests \
-  --gtest_filter='Program.OpensAtItsPlace*:Program.ExitButton*'
-# The installed program finds its installed screen-reader module.
-bash tests/accessibility/run_with_bus.sh /usr/bin/lorventa \
+  --gtest_filter='Program.OpensAtItsPlace*:Program.ExitButton*:ProgramWithScreenReaderModule.*'
+# The installed program finds its installed screen-reader module, and takes
+# it (its contract's stamp the same) and no other.
+LORVENTA_TEST_FACTS=build/tests/test_facts.json \
+  bash tests/accessibility/run_with_bus.sh /usr/bin/lorventa \
   tests/accessibility/whole_run_client.py >/dev/null
 "${sudo[@]}" apt-get remove -y -qq lorventa
 trap - EXIT

@@ -72,7 +72,8 @@ in_root "cd /src/lorventa && set -e
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /src/$(basename "$deb") >/dev/null
   trap 'apt-get remove -y -qq lorventa >/dev/null 2>&1 || true' EXIT
   LORVENTA_PROGRAM=/usr/bin/lorventa build/tests/program_tests \
-    --gtest_filter='Program.OpensAtItsPlace*:Program.ExitButton*'
-  bash tests/accessibility/run_with_bus.sh /usr/bin/lorventa \
+    --gtest_filter='Program.OpensAtItsPlace*:Program.ExitButton*:ProgramWithScreenReaderModule.*'
+  LORVENTA_TEST_FACTS=build/tests/test_facts.json \
+    bash tests/accessibility/run_with_bus.sh /usr/bin/lorventa \
     tests/accessibility/whole_run_client.py >/dev/null"
 echo "Debian 13: passed"
