@@ -99,7 +99,8 @@ constexpr int itemWorth(int points) {
 }
 
 // Only totals that 24 answers of one worth and one of another reach; any
-// other gives a run with an item of -1, which no test can take.
+// other gives a run with an item of -1 (for the edges' runs a compile error,
+// below).
 constexpr Run runTo(int total) {
     const int most = (total - 1) / (StatementCount - 1);
     const int last = total - most * (StatementCount - 1);
@@ -116,5 +117,16 @@ constexpr std::array<Run, 2 * VerdictHighest.size()> edgeRuns() {
     }
     return runs;
 }
+
+static_assert(
+    [] {
+        for (const Run& run : edgeRuns()) {
+            if (run.most < 0 || run.last < 0) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "a total at a verdict's edge that 24 answers of one worth and one of another do not reach");
 
 } // namespace facts
