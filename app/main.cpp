@@ -19,8 +19,8 @@
 int main() {
     platform::loadLibrariesFromTheSystemOnly();
     platform::keepLargeBlocksApart();
-    platform::useTheLocalesTextEncoding();
-    quiz::ScoreKeeper score; // lives as long as the program
+    platform::useTheLocalesTextEncoding(); // before any thread (the screen reader's come later)
+    quiz::ScoreKeeper score;               // lives as long as the program
     {
         if (const auto problem = setUpToolkit()) {
             platform::reportStartFailure(quiz::texts::WindowTitle, *problem);

@@ -40,8 +40,8 @@ void PictureBox::prepare() {
 }
 
 void PictureBox::send() {
-    // A screen of 256 colours or fewer takes the picture in colours of the
-    // system's palette, decoded for it here.
+    // Decoded for the screen: in full colour, or on a screen of 256 colours
+    // or fewer in colours of the system's palette.
     const bool fullColour = colours_ == picture::Colours::Full;
     const std::optional<picture::RgbImage> image = picture::decode(jpeg_, colours_);
     if (!image) {

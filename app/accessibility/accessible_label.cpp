@@ -52,11 +52,8 @@ bool unitOfBoundary(AtkTextBoundary boundary, TextUnit& unit) {
     return false;
 }
 
-gint lengthOf(const std::string& text) {
-    return static_cast<gint>(g_utf8_strlen(text.c_str(), -1));
-}
-
-gint lengthOf(const accessibility::Text& text) {
+// In characters; a std::string's or the form's text alike.
+template <typename Utf8> gint lengthOf(const Utf8& text) {
     return static_cast<gint>(g_utf8_strlen(text.c_str(), -1));
 }
 
