@@ -95,8 +95,6 @@ TEST(BusGuard, AnswersWhatTheBridgeWouldMishandleAndLeavesTheRest) {
         {matches(1), ""},
         {matches(3), ""},
         {call("org.a11y.atspi.Socket", "Embedded"), DBUS_ERROR_NOT_SUPPORTED},
-        // No private address: a client stays on the bus, in front of the bridge.
-        {call("org.a11y.atspi.Application", "GetApplicationBusAddress"), "reply s"},
         {call("org.a11y.atspi.Text", "GetStringAtOffset"), ""}, // no arguments: the bridge refuses
         {call("org.a11y.atspi.Accessible", "GetChildren"), ""},
     };
@@ -105,6 +103,40 @@ TEST(BusGuard, AnswersWhatTheBridgeWouldMishandleAndLeavesTheRest) {
         EXPECT_EQ(answerTo(c.message), c.answer) << "row " << row;
         ++row;
     }
+}
+
+// The callers the guard took on, as the bridge's own step would.
+std::string takenOn;
+void takeOn(const char* busName) {
+    takenOn += std::string(busName) + " ";
+}
+
+// No private address, so a client stays on the bus in front of the bridge;
+// the caller is taken on all the same, as the bridge's answer would.
+TEST(BusGuard, GivesNoAddressButTakesTheCallerOn) {
+    struct Case {
+        const char* sender;
+        const char* taken;
+    } cases[] = {{":1.42", ":1.42 "}, {nullptr, ""}};
+    for (const Case& c : cases) {
+        takenOn.clear();
+        DBusMessage* message = call("org.a11y.atspi.Application", "GetApplicationBusAddress");
+        if (c.sender != nullptr) {
+            dbus_message_set_sender(message, c.sender);
+        }
+        DBusMessage* answer = accessibility::atspi::answerInFrontOfTheBridge(message, takeOn);
+        dbus_message_unref(message);
+        ASSERT_NE(answer, nullptr);
+        const char* address = nullptr;
+        EXPECT_TRUE(
+            dbus_message_get_args(answer, nullptr, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID));
+        EXPECT_STREQ(address, "");
+        dbus_message_unref(answer);
+        EXPECT_EQ(takenOn, c.taken) << (c.sender != nullptr ? c.sender : "no sender");
+    }
+    // Without the bridge's step the call is still answered.
+    DBusMessage* message = call("org.a11y.atspi.Application", "GetApplicationBusAddress");
+    EXPECT_EQ(answerTo(message), "reply s");
 }
 
 } // namespace

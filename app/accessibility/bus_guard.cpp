@@ -1,6 +1,7 @@
 #include "app/accessibility/bus_guard.h"
 
 #include <atk/atk.h>
+#include <dlfcn.h>
 
 namespace accessibility::atspi {
 
@@ -85,7 +86,12 @@ DBusMessage* unsortedMatches(DBusMessage* call, int sortAt) {
 
 // No address of the program's own: a client then calls the program on the
 // bus, where this guard stands, rather than on the bridge's private socket.
-DBusMessage* noPrivateAddress(DBusMessage* call) {
+// The bridge's own answer takes the caller on first, and so does this one.
+DBusMessage* noPrivateAddress(DBusMessage* call, TakeClientOn takeClientOn) {
+    const char* caller = dbus_message_get_sender(call);
+    if (takeClientOn != nullptr && caller != nullptr && caller[0] != '\0') {
+        takeClientOn(caller);
+    }
     DBusMessage* reply = dbus_message_new_method_return(call);
     const char* none = "";
     if (reply != nullptr &&
@@ -96,8 +102,9 @@ DBusMessage* noPrivateAddress(DBusMessage* call) {
     return reply;
 }
 
-DBusHandlerResult filter(DBusConnection* bus, DBusMessage* call, void*) {
-    DBusMessage* answer = answerInFrontOfTheBridge(call);
+DBusHandlerResult filter(DBusConnection* bus, DBusMessage* call, void* takeClientOn) {
+    DBusMessage* answer =
+        answerInFrontOfTheBridge(call, reinterpret_cast<TakeClientOn>(takeClientOn));
     if (answer == nullptr) {
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     }
@@ -110,7 +117,7 @@ DBusHandlerResult filter(DBusConnection* bus, DBusMessage* call, void*) {
 
 } // namespace
 
-DBusMessage* answerInFrontOfTheBridge(DBusMessage* call) {
+DBusMessage* answerInFrontOfTheBridge(DBusMessage* call, TakeClientOn takeClientOn) {
     if (dbus_message_is_method_call(call, Text, "GetStringAtOffset")) {
         return unknownUnit(call);
     }
@@ -119,7 +126,7 @@ DBusMessage* answerInFrontOfTheBridge(DBusMessage* call) {
     }
     if (dbus_message_is_method_call(call, "org.a11y.atspi.Application",
                                     "GetApplicationBusAddress")) {
-        return noPrivateAddress(call);
+        return noPrivateAddress(call, takeClientOn);
     }
     if (dbus_message_is_method_call(call, Socket, "Embedded")) {
         return dbus_message_new_error(call, DBUS_ERROR_NOT_SUPPORTED,
@@ -136,9 +143,15 @@ DBusMessage* answerInFrontOfTheBridge(DBusMessage* call) {
 }
 
 void guardTheBridge(DBusConnection* bus) {
-    if (bus != nullptr) {
-        dbus_connection_add_filter(bus, filter, nullptr, nullptr);
+    if (bus == nullptr) {
+        return;
     }
+    // The bridge's own step, exported by every at-spi2-core from 2.46 on
+    // though no header offers it. Should one release hide it, clients are
+    // still answered; the first then finds the cache only once a screen
+    // reader has listened.
+    auto* takeClientOn = dlsym(RTLD_DEFAULT, "spi_atk_add_client");
+    dbus_connection_add_filter(bus, filter, takeClientOn, nullptr);
 }
 
 } // namespace accessibility::atspi

@@ -23,13 +23,21 @@ namespace accessibility::atspi {
 // - the address of the bridge's private socket, on which a client would
 //   call the program directly, past this guard (libatspi asks for it and
 //   moves there): answered with none, so that every client stays on the
-//   bus. What is asked there is answered as the bridge would, but for the
-//   calls above, and one hop further.
+//   bus, and no socket is made. What is asked there is answered as the
+//   bridge would, but for the calls above, and one hop further. The caller
+//   is still taken on as the bridge's own answer takes it on (its first
+//   client turns its events and its cache on), so that a client that comes
+//   before any other has listened finds the cache there.
 // Installed once the bridge is connected; it stays with the connection, as
 // the bridge does.
 void guardTheBridge(DBusConnection* bus);
 
+// How the bridge takes a client on, by its unique bus name.
+using TakeClientOn = void (*)(const char* busName);
+
 // The guard's answer to a call, or null where the bridge is to answer it.
-DBusMessage* answerInFrontOfTheBridge(DBusMessage* call);
+// takeClientOn, where there is one, takes on the caller that asks for the
+// program's address.
+DBusMessage* answerInFrontOfTheBridge(DBusMessage* call, TakeClientOn takeClientOn = nullptr);
 
 } // namespace accessibility::atspi

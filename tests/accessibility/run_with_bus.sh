@@ -9,8 +9,9 @@
 # "status-later", that is turned on only once the window is open, as when a
 # user starts a screen reader then, and the program must not serve before.
 # Xvfb runs with -noreset: a reset would wipe the root-window property the
-# bus launcher announces the bus by. The client must succeed, and the
-# program end by itself with status 0 and without a GLib warning.
+# bus launcher announces the bus by. The client must succeed without a GLib
+# warning of its own (libatspi's among them), the program end by itself with
+# status 0 and without a GLib warning.
 set -euo pipefail
 program=$1
 client=$2
@@ -63,7 +64,8 @@ inside() {
     set_status true
   fi
   status=0
-  /usr/bin/python3 "$client" || status=$?
+  /usr/bin/python3 "$client" 2>"$work/client.err" || status=$?
+  cat "$work/client.err" >&2
   for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$program_pid" 2>/dev/null; then
     echo "the program is still running" >&2
@@ -76,8 +78,13 @@ inside() {
   [ "$program_status" -eq 0 ] || { echo "the program ended with status $program_status" >&2; exit 1; }
   # GLib's warnings, criticals and errors are faults of the program's, even
   # where it ends well.
-  if grep -qE -- "-(WARNING|CRITICAL|ERROR) \*\*|:ERROR:" "$work/program.err"; then
+  local glib_fault="-(WARNING|CRITICAL|ERROR) \*\*|:ERROR:"
+  if grep -qE -- "$glib_fault" "$work/program.err"; then
     echo "the program wrote GLib warnings" >&2
+    exit 1
+  fi
+  if grep -qE -- "$glib_fault" "$work/client.err"; then
+    echo "the client wrote GLib warnings" >&2
     exit 1
   fi
   exit "$status"

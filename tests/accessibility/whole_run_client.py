@@ -295,5 +295,12 @@ for answers, verdict in VERDICT_CASES:
     click(button1)
 print("Verdicts at their edges: as expected")
 
+# Every client is served on the bus, where the guard stands: the program
+# makes no private socket for one (the bridge's: at-spi2-socket-PID for
+# root, at-spi2-XXXXXX/socket for anyone else).
+runtime = os.environ["XDG_RUNTIME_DIR"]
+sockets = [name for name in os.listdir(runtime) if name.startswith("at-spi2-")]
+expect(not sockets, "a private socket in the runtime folder: %s" % sockets)
+
 click(button2)
 print("Выход pressed")
