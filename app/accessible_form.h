@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -138,12 +139,28 @@ class AccessibleForm {
 };
 
 // What both sides must have been built from: this contract's version and
-// its data's layout. The program asks the module for the stamp it was built
-// with and refuses a module whose stamp differs.
-inline constexpr std::uint64_t InterfaceVersion = 2;
+// the size of every type that crosses it, with the part count. The program
+// asks the module for the stamp it was built with and refuses a module
+// whose stamp differs.
+inline constexpr std::uint64_t InterfaceVersion = 3;
+// Today's sizes, pinned: an edit to any type that crosses fails to build
+// here until the version is raised and these sizes with it.
+static_assert(sizeof(Text) == 1024 && sizeof(ControlState) == 1044 && sizeof(CharacterBox) == 16 &&
+                  sizeof(FormSnapshot) == 10444 && PartCount == 10,
+              "the contract changed: raise InterfaceVersion and pin the new sizes");
+// FNV-1a over the version, each size and the part count, eight bytes each.
+constexpr std::uint64_t stampOf(std::initializer_list<std::uint64_t> values) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::uint64_t value : values) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash = (hash ^ ((value >> (8 * byte)) & 0xFF)) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
 inline constexpr std::uint64_t InterfaceStamp =
-    InterfaceVersion << 48 | std::uint64_t{sizeof(FormSnapshot)} << 24 |
-    std::uint64_t{sizeof(ControlState)} << 8 | std::uint64_t{PartCount};
+    stampOf({InterfaceVersion, sizeof(Text), sizeof(ControlState), sizeof(CharacterBox),
+             sizeof(FormSnapshot), PartCount});
 using StampFunction = std::uint64_t (*)();
 inline constexpr const char* StampName = "lorventa_accessibility_stamp";
 

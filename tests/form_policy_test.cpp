@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -242,6 +245,23 @@ TEST(FormContract, TextsCrossWholeOrCutWhereACharacterStarts) {
     EXPECT_EQ(Text(ascii + "ёж").view(), ascii) << "a two-byte letter with one byte of room";
     EXPECT_EQ(Text(ascii.substr(1) + "ёж").view(), ascii.substr(1) + "ё");
     EXPECT_TRUE(Text("").empty());
+}
+
+// The stamp tells apart contracts that differ in any one of the version,
+// the sizes of the types that cross, or the part count.
+TEST(FormContract, TheStampChangesWithAnyOfItsParts) {
+    using accessibility::stampOf;
+    const std::uint64_t today[] = {3, 1024, 1044, 16, 10444, 10};
+    const auto stamp = [](const std::uint64_t(&values)[6]) {
+        return stampOf({values[0], values[1], values[2], values[3], values[4], values[5]});
+    };
+    EXPECT_EQ(stamp(today), accessibility::InterfaceStamp) << "today's contract";
+    for (std::size_t changed = 0; changed < 6; ++changed) {
+        std::uint64_t other[6];
+        std::copy(std::begin(today), std::end(today), other);
+        other[changed] += 1;
+        EXPECT_NE(stamp(other), stamp(today)) << "value " << changed << " changed";
+    }
 }
 
 } // namespace

@@ -51,6 +51,32 @@ TEST(LabelGeometry, CharacterBoxesAndRanges) {
     EXPECT_FALSE(accessibility::atspi::rangeBox({}, 0, 1)) << "an empty text has no place";
 }
 
+// Boxes and origins at the edges of the plane, where a sum or a difference
+// of two ints would overflow: each box ends at the plane's edge.
+TEST(LabelGeometry, ExtremeBoxesEndAtThePlanesEdge) {
+    using accessibility::atspi::rangeBox;
+    using accessibility::atspi::relativeTo;
+    const std::vector<Box> wide{{10, 0, INT_MAX - 4, 10}, {20, INT_MAX - 1, 5, 10}};
+    EXPECT_TRUE(same(rangeBox(wide, 0, 1), Box{10, 0, INT_MAX - 10, 10}));
+    EXPECT_TRUE(same(rangeBox(wide, 0, 2), Box{10, 0, INT_MAX - 10, INT_MAX}));
+    const std::vector<Box> low{{INT_MIN, INT_MIN, 5, 5}, {INT_MAX - 1, INT_MAX - 1, 5, 5}};
+    EXPECT_TRUE(same(rangeBox(low, 0, 2), Box{INT_MIN, INT_MIN, INT_MAX, INT_MAX}));
+    const struct {
+        Box box;
+        int originX, originY;
+        Box seen;
+    } views[] = {
+        {{100, 50, 6, 10}, 40, 30, {60, 20, 6, 10}},
+        {{INT_MIN, 0, 6, 10}, 1, -1, {INT_MIN, 1, 6, 10}},
+        {{INT_MAX, INT_MIN, 6, 10}, INT_MIN, INT_MAX, {INT_MAX, INT_MIN, 6, 10}},
+        {{-5, 5, 6, 10}, INT_MAX, INT_MIN, {INT_MIN, INT_MAX, 6, 10}},
+    };
+    for (const auto& v : views) {
+        EXPECT_TRUE(same(relativeTo(v.box, v.originX, v.originY), v.seen))
+            << v.box.x << "," << v.box.y << " from " << v.originX << "," << v.originY;
+    }
+}
+
 TEST(LabelGeometry, TheCharacterAtAPoint) {
     const struct {
         int x, y, offset;

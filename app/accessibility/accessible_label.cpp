@@ -1,6 +1,7 @@
 // The labels' AtkObject type: their text, whole or in part, and where each
 // character of it is drawn.
 #include "app/accessibility/accessible_objects.h"
+#include "app/accessibility/contained.h"
 #include "app/accessibility/label_geometry.h"
 #include "app/accessibility/label_text.h"
 
@@ -95,67 +96,91 @@ void give(const std::optional<Box>& box, const Node& node, AtkCoordType type, gi
         return;
     }
     const Origin origin = originOf(node, type);
-    *x = box->x - origin.x;
-    *y = box->y - origin.y;
-    *w = box->width;
-    *h = box->height;
+    const Box seen = relativeTo(*box, origin.x, origin.y);
+    *x = seen.x;
+    *y = seen.y;
+    *w = seen.width;
+    *h = seen.height;
 }
 
 std::vector<Box> boxesOf(const Node& node) {
     return node.boxes ? node.boxes() : std::vector<Box>{};
 }
 
+// Every call that builds a string or reads the boxes is contained: where
+// it fails, the caller gets what it gets for a text with nothing there.
+constexpr const char* Reading = "a label's text";
+
 void initText(gpointer iface, gpointer) {
     auto* text = static_cast<AtkTextIface*>(iface);
     text->get_text = [](AtkText* self, gint start, gint end) -> gchar* {
-        const std::string all(nodeOf(self)->state.text.view());
-        const glong length = lengthOf(all);
-        const glong from = CLAMP(start, 0, length);
-        const glong to = end < 0 ? length : CLAMP(end, from, length);
-        return g_utf8_substring(all.c_str(), from, to);
+        return contained(Reading, static_cast<gchar*>(nullptr), [=] {
+            const std::string all(nodeOf(self)->state.text.view());
+            const glong length = lengthOf(all);
+            const glong from = CLAMP(start, 0, length);
+            const glong to = end < 0 ? length : CLAMP(end, from, length);
+            return g_utf8_substring(all.c_str(), from, to);
+        });
     };
     text->get_character_count = [](AtkText* self) -> gint {
         return lengthOf(nodeOf(self)->state.text);
     };
     text->get_caret_offset = [](AtkText*) -> gint { return 0; };
     text->get_character_at_offset = [](AtkText* self, gint offset) -> gunichar {
-        const std::string all(nodeOf(self)->state.text.view());
-        if (offset < 0 || offset >= lengthOf(all)) {
-            return 0;
-        }
-        return g_utf8_get_char(g_utf8_offset_to_pointer(all.c_str(), offset));
+        return contained(Reading, gunichar{0}, [=]() -> gunichar {
+            const std::string all(nodeOf(self)->state.text.view());
+            if (offset < 0 || offset >= lengthOf(all)) {
+                return 0;
+            }
+            return g_utf8_get_char(g_utf8_offset_to_pointer(all.c_str(), offset));
+        });
     };
     text->get_string_at_offset = [](AtkText* self, gint offset, AtkTextGranularity granularity,
                                     gint* start, gint* end) -> gchar* {
-        TextUnit unit{};
-        if (!unitFromNumber(granularity, unit)) {
-            return give({}, start, end);
-        }
-        return give(pieceAt(std::string(nodeOf(self)->state.text.view()), offset, unit), start,
-                    end);
+        *start = *end = 0;
+        return contained(Reading, static_cast<gchar*>(nullptr), [=] {
+            TextUnit unit{};
+            if (!unitFromNumber(granularity, unit)) {
+                return give({}, start, end);
+            }
+            return give(pieceAt(std::string(nodeOf(self)->state.text.view()), offset, unit), start,
+                        end);
+        });
     };
     text->get_text_at_offset = [](AtkText* self, gint offset, AtkTextBoundary boundary, gint* start,
                                   gint* end) {
-        return pieceOf(self, offset, boundary, Where::at, start, end);
+        *start = *end = 0;
+        return contained(Reading, static_cast<gchar*>(nullptr),
+                         [=] { return pieceOf(self, offset, boundary, Where::at, start, end); });
     };
     text->get_text_before_offset = [](AtkText* self, gint offset, AtkTextBoundary boundary,
                                       gint* start, gint* end) {
-        return pieceOf(self, offset, boundary, Where::before, start, end);
+        *start = *end = 0;
+        return contained(Reading, static_cast<gchar*>(nullptr), [=] {
+            return pieceOf(self, offset, boundary, Where::before, start, end);
+        });
     };
     text->get_text_after_offset = [](AtkText* self, gint offset, AtkTextBoundary boundary,
                                      gint* start, gint* end) {
-        return pieceOf(self, offset, boundary, Where::after, start, end);
+        *start = *end = 0;
+        return contained(Reading, static_cast<gchar*>(nullptr),
+                         [=] { return pieceOf(self, offset, boundary, Where::after, start, end); });
     };
     text->get_character_extents = [](AtkText* self, gint offset, gint* x, gint* y, gint* w, gint* h,
                                      AtkCoordType type) {
         const Node& node = *nodeOf(self);
-        give(characterBox(boxesOf(node), offset), node, type, x, y, w, h);
+        give(std::nullopt, node, type, x, y, w, h);
+        contained(Reading,
+                  [&] { give(characterBox(boxesOf(node), offset), node, type, x, y, w, h); });
     };
     text->get_range_extents = [](AtkText* self, gint start, gint end, AtkCoordType type,
                                  AtkTextRectangle* rect) {
         const Node& node = *nodeOf(self);
-        give(rangeBox(boxesOf(node), start, end), node, type, &rect->x, &rect->y, &rect->width,
-             &rect->height);
+        give(std::nullopt, node, type, &rect->x, &rect->y, &rect->width, &rect->height);
+        contained(Reading, [&] {
+            give(rangeBox(boxesOf(node), start, end), node, type, &rect->x, &rect->y, &rect->width,
+                 &rect->height);
+        });
     };
     text->get_offset_at_point = [](AtkText* self, gint x, gint y, AtkCoordType type) -> gint {
         const Node& node = *nodeOf(self);
@@ -168,7 +193,10 @@ void initText(gpointer iface, gpointer) {
             onScreenY > G_MAXINT) {
             return -1;
         }
-        return offsetAt(boxesOf(node), static_cast<int>(onScreenX), static_cast<int>(onScreenY));
+        return contained(Reading, -1, [&] {
+            return offsetAt(boxesOf(node), static_cast<int>(onScreenX),
+                            static_cast<int>(onScreenY));
+        });
     };
     text->get_bounded_ranges = [](AtkText*, AtkTextRectangle*, AtkCoordType, AtkTextClipType,
                                   AtkTextClipType) -> AtkTextRange** {

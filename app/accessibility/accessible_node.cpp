@@ -5,7 +5,9 @@
 #include "app/accessibility/accessible_node.h"
 
 #include "app/accessibility/accessible_objects.h"
+#include "app/accessibility/contained.h"
 #include "app/accessibility/form_policy.h"
+#include "app/accessibility/label_geometry.h"
 
 #include <algorithm>
 #include <utility>
@@ -50,10 +52,13 @@ void initComponent(gpointer iface, gpointer) {
                                 AtkCoordType type) {
         const Node* node = nodeOf(self);
         const Origin origin = originOf(*node, type);
-        *x = node->state.x - origin.x;
-        *y = node->state.y - origin.y;
-        *w = node->state.width;
-        *h = node->state.height;
+        const Box seen =
+            relativeTo({node->state.x, node->state.y, node->state.width, node->state.height},
+                       origin.x, origin.y);
+        *x = seen.x;
+        *y = seen.y;
+        *w = seen.width;
+        *h = seen.height;
     };
 }
 
@@ -186,8 +191,11 @@ void initAction(gpointer iface, gpointer) {
         if (i != 0 || !node->click) {
             return FALSE;
         }
-        node->click(); // queued: it runs from FLTK's loop, not inside the bus call
-        return TRUE;
+        // Queued: it runs from FLTK's loop, not inside the bus call.
+        return contained("a screen reader's click", FALSE, [node] {
+            node->click();
+            return TRUE;
+        });
     };
     action->get_name = [](AtkAction*, gint i) -> const gchar* {
         return i == 0 ? "click" : nullptr;

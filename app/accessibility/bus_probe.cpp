@@ -1,5 +1,7 @@
 #include "app/accessibility/bus_probe.h"
 
+#include "app/accessibility/contained.h"
+
 #include <FL/Fl.H>
 
 #include <utility>
@@ -61,7 +63,8 @@ void BusProbe::addressGiven(GObject* source, GAsyncResult* result, gpointer self
     const gchar* address = nullptr;
     g_variant_get(reply, "(&s)", &address);
     if (address != nullptr && *address != '\0') {
-        static_cast<BusProbe*>(self)->askBus(address);
+        contained("the accessibility bus's probe",
+                  [self, address] { static_cast<BusProbe*>(self)->askBus(address); });
     }
     g_variant_unref(reply);
 }
@@ -79,7 +82,7 @@ void BusProbe::busAnswered(GObject*, GAsyncResult* result, gpointer self) {
     auto* probe = static_cast<BusProbe*>(self);
     Fl::remove_timeout(giveUp, probe);
     g_clear_object(&probe->cancellable_);
-    probe->onAnswer_();
+    contained("the bridge's start", [probe] { probe->onAnswer_(); });
 }
 
 void BusProbe::giveUp(void* self) {

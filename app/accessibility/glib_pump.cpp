@@ -1,5 +1,7 @@
 #include "app/accessibility/glib_pump.h"
 
+#include "app/accessibility/contained.h"
+
 #include <FL/Fl.H>
 
 #include <algorithm>
@@ -18,12 +20,12 @@ GlibPump::~GlibPump() {
     }
 }
 
-void GlibPump::onReady(int, void* self) {
-    static_cast<GlibPump*>(self)->turn();
+void GlibPump::onReady(int, void* self) noexcept {
+    contained("GLib's loop", [self] { static_cast<GlibPump*>(self)->turn(); });
 }
 
-void GlibPump::onTimer(void* self) {
-    static_cast<GlibPump*>(self)->turn();
+void GlibPump::onTimer(void* self) noexcept {
+    contained("GLib's loop", [self] { static_cast<GlibPump*>(self)->turn(); });
 }
 
 // GLib's rounds are prepare, query, wait, check, dispatch. FLTK's loop does

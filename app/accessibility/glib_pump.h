@@ -21,8 +21,8 @@ class GlibPump {
     void turn();
 
   private:
-    static void onReady(int fd, void* self);
-    static void onTimer(void* self);
+    static void onReady(int fd, void* self) noexcept;
+    static void onTimer(void* self) noexcept;
     void finishRound(GMainContext* context);
     void watch(const std::vector<GPollFD>& wanted);
 

@@ -1,6 +1,7 @@
 #include "app/accessibility/label_geometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 
 namespace accessibility::atspi {
@@ -9,6 +10,12 @@ namespace {
 
 int count(std::span<const Box> boxes) {
     return static_cast<int>(boxes.size());
+}
+
+// Sums and differences of two ints are taken in 64 bits, then held to the
+// plane of int coordinates.
+int onThePlane(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -25,18 +32,26 @@ std::optional<Box> rangeBox(std::span<const Box> boxes, int start, int end) {
     if (start < 0 || start >= end) {
         return std::nullopt;
     }
-    int left = boxes[static_cast<std::size_t>(start)].x;
-    int top = boxes[static_cast<std::size_t>(start)].y;
-    int right = left;
-    int bottom = top;
+    long long left = boxes[static_cast<std::size_t>(start)].x;
+    long long top = boxes[static_cast<std::size_t>(start)].y;
+    long long right = left;
+    long long bottom = top;
     for (const Box& box :
          boxes.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))) {
-        left = std::min(left, box.x);
-        top = std::min(top, box.y);
-        right = std::max(right, box.x + box.width);
-        bottom = std::max(bottom, box.y + box.height);
+        left = std::min<long long>(left, box.x);
+        top = std::min<long long>(top, box.y);
+        right = std::max(right, static_cast<long long>(box.x) + box.width);
+        bottom = std::max(bottom, static_cast<long long>(box.y) + box.height);
     }
-    return Box{left, top, right - left, bottom - top};
+    right = onThePlane(right);
+    bottom = onThePlane(bottom);
+    return Box{static_cast<int>(left), static_cast<int>(top), onThePlane(right - left),
+               onThePlane(bottom - top)};
+}
+
+Box relativeTo(const Box& box, int originX, int originY) {
+    return Box{onThePlane(static_cast<long long>(box.x) - originX),
+               onThePlane(static_cast<long long>(box.y) - originY), box.width, box.height};
 }
 
 int offsetAt(std::span<const Box> boxes, int x, int y) {

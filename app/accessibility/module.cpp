@@ -9,6 +9,7 @@
 #include "app/accessibility/form_policy.h"
 
 #include "app/accessibility/bus_guard.h"
+#include "app/accessibility/contained.h"
 
 #include <FL/Fl_Window.H>
 #include <atk-bridge.h>
@@ -161,20 +162,28 @@ void Module::announceWindow() {
     }
 }
 
-void Module::everyTurn(void* self) {
+void Module::everyTurn(void* self) noexcept {
     auto* module = static_cast<Module*>(self);
-    module->update();
-    module->pump_.turn();
+    contained("a look at the form", [module] { module->update(); });
+    contained("GLib's loop", [module] { module->pump_.turn(); });
+}
+
+void Module::announceLater(void* self) noexcept {
+    contained("the window's announcement",
+              [self] { static_cast<Module*>(self)->announceWindow(); });
 }
 
 // Every key goes to the bridge's listeners first, as a toolkit must hand
 // them on: a screen reader hears the keys this way, and may take one.
+// The program's own handling of the event is outside: what it throws is
+// the program's.
 int Module::dispatchEvent(int event, Fl_Window* window) {
     if (running != nullptr && event == FL_KEYDOWN) {
         running->keyPressed_ = true;
     }
     if (running != nullptr && (event == FL_KEYDOWN || event == FL_KEYUP) &&
-        running->keys_.forward(event)) {
+        contained("a key handed to the screen reader", false,
+                  [event] { return running->keys_.forward(event); })) {
         return 1;
     }
     return Fl::handle_(event, window);

@@ -41,10 +41,12 @@ class Module {
     void bridgeListens();
 
   private:
-    static void everyTurn(void* self);
+    static void everyTurn(void* self) noexcept;
     static int dispatchEvent(int event, Fl_Window* window);
-    static void announceLater(void* self) { static_cast<Module*>(self)->announceWindow(); }
-    static void releaseFocus(void* self) { static_cast<Module*>(self)->focusHeld_ = false; }
+    static void announceLater(void* self) noexcept;
+    static void releaseFocus(void* self) noexcept {
+        static_cast<Module*>(self)->focusHeld_ = false;
+    }
     static constexpr double BusPatience = 5.0; // seconds
     // A focus moved from the form by keys is held there until the screen
     // reader has had the last key (key_echo_watch.h): told before, it is

@@ -3,6 +3,8 @@
 // tells the module when the bridge begins to listen to ATK's events.
 #include "app/accessibility/module.h"
 
+#include "app/accessibility/contained.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -31,7 +33,9 @@ void installUtility() {
     utility->get_toolkit_name = []() -> const gchar* { return "FLTK"; };
     utility->get_toolkit_version = []() -> const gchar* { return "1.3"; };
     utility->add_key_event_listener = [](AtkKeySnoopFunc listener, gpointer data) -> guint {
-        return Module::running != nullptr ? Module::running->keys().add(listener, data) : 0;
+        return contained("a key listener's start", guint{0}, [=] {
+            return Module::running != nullptr ? Module::running->keys().add(listener, data) : 0;
+        });
     };
     utility->remove_key_event_listener = [](guint id) {
         if (Module::running != nullptr) {
