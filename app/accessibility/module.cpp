@@ -91,7 +91,8 @@ Module::Module(accessibility::AccessibleForm& form) : form_(form) {
 Module::~Module() {
     Fl::remove_check(everyTurn, this);
     Fl::remove_timeout(announceLater, this);
-    Fl::remove_timeout(releaseFocus, this);
+    Fl::remove_timeout(holdPassed, this);
+    Fl::remove_timeout(wake, this);
     if (dispatching_) {
         Fl::event_dispatch(previousDispatch_);
     }
@@ -180,6 +181,11 @@ void Module::announceLater(void* self) noexcept {
 int Module::dispatchEvent(int event, Fl_Window* window) {
     if (running != nullptr && event == FL_KEYDOWN) {
         running->keyPressed_ = true;
+        // Screen readers leave arrows, Home, End and modifiers unechoed by default.
+        const int key = Fl::event_key();
+        const bool unechoed = (key >= FL_Home && key <= FL_Down) || key == FL_End ||
+                              (key >= FL_Shift_L && key <= FL_Meta_R);
+        running->keyEchoed_ = running->keyEchoed_ || !unechoed;
     }
     if (running != nullptr && (event == FL_KEYDOWN || event == FL_KEYUP) &&
         contained("a key handed to the screen reader", false,
@@ -198,14 +204,16 @@ int Module::dispatchEvent(int event, Fl_Window* window) {
 // machine, would find the focus there.
 void Module::holdFocusOnTheForm(FormSnapshot& now) {
     const bool leaves = last_ && last_->window.focused && !now.window.focused;
-    if (keyPressed_ && (focusHeld_ || leaves)) {
-        focusHeld_ = true;
-        Fl::remove_timeout(releaseFocus, this);
-        Fl::add_timeout(FocusLag, releaseFocus, this);
-        echo_.await();
+    if (keyPressed_ && (echo_.held() || leaves)) {
+        echo_.keyHandled(keyEchoed_);
+        Fl::remove_timeout(holdPassed, this);
+        if (echo_.held()) {
+            Fl::add_timeout(echo_.bound(), holdPassed, this);
+        }
     }
     keyPressed_ = false;
-    if (focusHeld_) {
+    keyEchoed_ = false;
+    if (echo_.held()) {
         now.window.focused = true;
         for (const Part part : accessibility::AllParts) {
             if (part != Part::form) {

@@ -44,16 +44,11 @@ class Module {
     static void everyTurn(void* self) noexcept;
     static int dispatchEvent(int event, Fl_Window* window);
     static void announceLater(void* self) noexcept;
-    static void releaseFocus(void* self) noexcept {
-        static_cast<Module*>(self)->focusHeld_ = false;
-    }
+    // The hold's bound ran out (focus_hold.h).
+    static void holdPassed(void* self) noexcept { static_cast<Module*>(self)->echo_.boundPassed(); }
+    // Wakes the loop, whose next turn tells the focus the hold kept.
+    static void wake(void*) noexcept {}
     static constexpr double BusPatience = 5.0; // seconds
-    // A focus moved from the form by keys is held there until the screen
-    // reader has had the last key (key_echo_watch.h): told before, it is
-    // taken silently. FocusLag bounds the hold for a screen reader that
-    // gives no sign of having had it (one that reads keys beside the
-    // program with its key echo off); no other process tells the program.
-    static constexpr double FocusLag = 0.25; // seconds
 
     Node& node(accessibility::Part part) { return parts_[static_cast<std::size_t>(part)]; }
     void bridge();
@@ -72,11 +67,13 @@ class Module {
     accessibility::ActionQueue actions_;
     KeyForwarding keys_;
     BusProbe probe_{[this] { bridge(); }};
-    // Told from the bus's dispatch, once the bridge has answered what the
-    // screen reader asked: the focus is told on the loop's next turn.
+    // A focus moved from the form by keys is held there until the screen
+    // reader has had the last key (key_echo_watch.h): told before, it is
+    // taken silently. Released from the bus's dispatch, on a screen reader's
+    // sign: the focus is told on the loop's next turn.
     KeyEchoWatch echo_{[this] {
-        Fl::remove_timeout(releaseFocus, this);
-        Fl::add_timeout(0.0, releaseFocus, this);
+        Fl::remove_timeout(holdPassed, this);
+        Fl::add_timeout(0.0, wake, this);
     }};
     Fl_Event_Dispatch previousDispatch_ = nullptr;
     bool dispatching_ = false;
@@ -84,7 +81,7 @@ class Module {
     bool windowAnnounced_ = false; // announceWindow has run: announcements are told
     bool announcing_ = false;      // announceWindow is due on the next turn
     bool keyPressed_ = false;      // since the last update
-    bool focusHeld_ = false;       // on the form, until the screen reader has had the key
+    bool keyEchoed_ = false;       // ... one a screen reader echoes by default
 };
 
 } // namespace accessibility::atspi
