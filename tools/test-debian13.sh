@@ -37,7 +37,7 @@ if ! grep -q '^13' "$root/etc/debian_version" 2>/dev/null; then
     rm -rf --one-file-system "$root"
   fi
   mkdir -p "$(dirname "$root")"
-  debootstrap --variant=minbase trixie "$root" http://deb.debian.org/debian
+  debootstrap --variant=minbase trixie "$root"
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 # D-Bus wants a machine id; a fresh root has an empty one.
