@@ -26,7 +26,8 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// Captions break lines at CR; a screen reader reads new lines.
+// A screen reader reads new lines: a text that breaks its lines at CR (the
+// quiz's own texts do) has them made LF; one that holds LF already stays.
 std::string withNewLines(std::string text) {
     std::replace(text.begin(), text.end(), '\r', '\n');
     return text;

@@ -6,8 +6,10 @@
 
 namespace accessibility::atspi {
 
-// GLib's default main context, driven from FLTK's event loop: what is ready
-// is dispatched once per turn of the loop, and GLib's descriptors and next
+// GLib's default main context, driven from FLTK's event loop: on each turn
+// of the loop, what is ready is dispatched, round after round while more
+// is ready at once (17 rounds at most, so that a busy bus cannot hold the
+// window), and GLib's descriptors and next
 // timer become FLTK descriptors and a timeout, so that an idle program
 // sleeps in FLTK's wait and GLib wakes it only when it has work.
 class GlibPump {
