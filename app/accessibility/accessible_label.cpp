@@ -31,7 +31,8 @@ static_assert(static_cast<int>(TextUnit::character) == ATK_TEXT_GRANULARITY_CHAR
               static_cast<int>(TextUnit::paragraph) == ATK_TEXT_GRANULARITY_PARAGRAPH);
 
 // The unit of one of ATK's older boundaries: pieces start where it says.
-bool unitOfBoundary(AtkTextBoundary boundary, TextUnit& unit) {
+// The boundary as the number the caller sent: any value may come.
+bool unitOfBoundary(int boundary, TextUnit& unit) {
     static constexpr struct {
         AtkTextBoundary boundary;
         TextUnit unit;
@@ -68,8 +69,7 @@ gchar* give(const TextPiece& piece, gint* start, gint* end) {
 // The piece of the unit at, before or after the one around offset; an
 // empty one at the text's edge, or for a unit the caller made up.
 enum class Where { at, before, after };
-gchar* pieceOf(AtkText* self, gint offset, AtkTextBoundary boundary, Where where, gint* start,
-               gint* end) {
+gchar* pieceOf(AtkText* self, gint offset, int boundary, Where where, gint* start, gint* end) {
     const std::string all(nodeOf(self)->state.text.view());
     TextUnit unit{};
     if (!unitOfBoundary(boundary, unit)) {
@@ -88,14 +88,12 @@ gchar* pieceOf(AtkText* self, gint offset, AtkTextBoundary boundary, Where where
 
 // A box in the coordinates asked for; where there is none, an empty one at
 // -1,-1 (ATK's wrapper turns a negative width into a box beside it).
-void give(const std::optional<Box>& box, const Node& node, AtkCoordType type, gint* x, gint* y,
-          gint* w, gint* h) {
+void give(const std::optional<Box>& box, const Origin& origin, gint* x, gint* y, gint* w, gint* h) {
     if (!box) {
         *x = *y = -1;
         *w = *h = 0;
         return;
     }
-    const Origin origin = originOf(node, type);
     const Box seen = relativeTo(*box, origin.x, origin.y);
     *x = seen.x;
     *y = seen.y;
@@ -138,9 +136,12 @@ void initText(gpointer iface, gpointer) {
     text->get_string_at_offset = [](AtkText* self, gint offset, AtkTextGranularity granularity,
                                     gint* start, gint* end) -> gchar* {
         *start = *end = 0;
+        // Held as the number sent, which need not name a unit: the closure
+        // keeps no enumeration out of its range.
+        const long long number = granularity;
         return contained(Reading, static_cast<gchar*>(nullptr), [=] {
             TextUnit unit{};
-            if (!unitFromNumber(granularity, unit)) {
+            if (!unitFromNumber(number, unit)) {
                 return give({}, start, end);
             }
             return give(pieceAt(std::string(nodeOf(self)->state.text.view()), offset, unit), start,
@@ -150,35 +151,39 @@ void initText(gpointer iface, gpointer) {
     text->get_text_at_offset = [](AtkText* self, gint offset, AtkTextBoundary boundary, gint* start,
                                   gint* end) {
         *start = *end = 0;
+        const int number = boundary;
         return contained(Reading, static_cast<gchar*>(nullptr),
-                         [=] { return pieceOf(self, offset, boundary, Where::at, start, end); });
+                         [=] { return pieceOf(self, offset, number, Where::at, start, end); });
     };
     text->get_text_before_offset = [](AtkText* self, gint offset, AtkTextBoundary boundary,
                                       gint* start, gint* end) {
         *start = *end = 0;
-        return contained(Reading, static_cast<gchar*>(nullptr), [=] {
-            return pieceOf(self, offset, boundary, Where::before, start, end);
-        });
+        const int number = boundary;
+        return contained(Reading, static_cast<gchar*>(nullptr),
+                         [=] { return pieceOf(self, offset, number, Where::before, start, end); });
     };
     text->get_text_after_offset = [](AtkText* self, gint offset, AtkTextBoundary boundary,
                                      gint* start, gint* end) {
         *start = *end = 0;
+        const int number = boundary;
         return contained(Reading, static_cast<gchar*>(nullptr),
-                         [=] { return pieceOf(self, offset, boundary, Where::after, start, end); });
+                         [=] { return pieceOf(self, offset, number, Where::after, start, end); });
     };
+    // The coordinates' kind is read here, once: it may be any number.
     text->get_character_extents = [](AtkText* self, gint offset, gint* x, gint* y, gint* w, gint* h,
                                      AtkCoordType type) {
         const Node& node = *nodeOf(self);
-        give(std::nullopt, node, type, x, y, w, h);
-        contained(Reading,
-                  [&] { give(characterBox(boxesOf(node), offset), node, type, x, y, w, h); });
+        const Origin origin = originOf(node, type);
+        give(std::nullopt, origin, x, y, w, h);
+        contained(Reading, [&] { give(characterBox(boxesOf(node), offset), origin, x, y, w, h); });
     };
     text->get_range_extents = [](AtkText* self, gint start, gint end, AtkCoordType type,
                                  AtkTextRectangle* rect) {
         const Node& node = *nodeOf(self);
-        give(std::nullopt, node, type, &rect->x, &rect->y, &rect->width, &rect->height);
+        const Origin origin = originOf(node, type);
+        give(std::nullopt, origin, &rect->x, &rect->y, &rect->width, &rect->height);
         contained(Reading, [&] {
-            give(rangeBox(boxesOf(node), start, end), node, type, &rect->x, &rect->y, &rect->width,
+            give(rangeBox(boxesOf(node), start, end), origin, &rect->x, &rect->y, &rect->width,
                  &rect->height);
         });
     };
