@@ -144,12 +144,7 @@ void KeyEchoWatch::eventsGiven(DBusPendingCall* pending, void* self) noexcept {
             watch->events_.emplace_back(std::move(client), stringAt(member));
         });
     });
-    if (answer != nullptr) {
-        dbus_message_unref(answer);
-    }
-    dbus_pending_call_unref(watch->askingEvents_);
-    watch->askingEvents_ = nullptr;
-    watch->answered();
+    watch->answered(watch->askingEvents_, answer);
 }
 
 void KeyEchoWatch::keystrokeListenersGiven(DBusPendingCall* pending, void* self) noexcept {
@@ -161,15 +156,16 @@ void KeyEchoWatch::keystrokeListenersGiven(DBusPendingCall* pending, void* self)
             watch->keystrokeListeners_.push_back(stringAt(member));
         });
     });
+    watch->answered(watch->askingKeys_, answer);
+}
+
+// One of the registry's answers is read: the question is done with.
+void KeyEchoWatch::answered(DBusPendingCall*& asking, DBusMessage* answer) {
     if (answer != nullptr) {
         dbus_message_unref(answer);
     }
-    dbus_pending_call_unref(watch->askingKeys_);
-    watch->askingKeys_ = nullptr;
-    watch->answered();
-}
-
-void KeyEchoWatch::answered() {
+    dbus_pending_call_unref(asking);
+    asking = nullptr;
     if (askingEvents_ != nullptr || askingKeys_ != nullptr) {
         return; // the other answer is still to come
     }

@@ -44,7 +44,7 @@ class KeyEchoWatch {
     static void keystrokeListenersGiven(DBusPendingCall* pending, void* self) noexcept;
     void ask(const char* path, const char* interface, const char* method,
              DBusPendingCallNotifyFunction given, DBusPendingCall*& asking);
-    void answered();
+    void answered(DBusPendingCall*& asking, DBusMessage* answer);
     void forgetTheQuestions();
 
     std::function<void()> onReleased_;
