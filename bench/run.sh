@@ -2,8 +2,9 @@
 # Start-up, memory and response of lorventa against two floors (a bare FLTK
 # window with the same controls and texts but no picture, and a bare Xlib
 # window), run alternately on a private Xvfb in the locale a new user has
-# (C.UTF-8); once with the machine's fonts, once with a desktop's font set
-# (Debian's fonts-noto-core, unpacked into a fontconfig set-up of the
+# (C.UTF-8); once with the machine's fonts, once with each of two
+# desktops' font sets (bench/desktop_fonts.sh: fonts-noto-core, and all that
+# the fonts-noto metapackage brings, unpacked into fontconfig set-ups of the
 # bench's own, so that the machine is not changed); and once with an
 # accessibility bus running, where lorventa loads its screen-reader module;
 # lorventa alone with a session bus whose accessibility status is off, then
@@ -77,7 +78,10 @@ report() {
 }
 
 rounds plain
-rounds desktop XDG_DATA_HOME="$PWD/$desktop/data" XDG_CACHE_HOME="$PWD/$desktop/cache"
+# shellcheck disable=SC2046 # fonts_of prints words to pass on
+rounds desktop $(fonts_of desktop)
+# shellcheck disable=SC2046
+rounds rich $(fonts_of rich)
 
 # With an accessibility bus, as a screen reader's desktop has one: a D-Bus
 # session and at-spi's bus launcher, which announces the bus on the root
@@ -125,10 +129,12 @@ if command -v kwin_x11 >/dev/null; then
 fi
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), Xvfb, $rounds rounds, $LC_ALL"
-echo "fonts known to fontconfig: plain $(fc-list | wc -l), desktop $(XDG_DATA_HOME="$PWD/$desktop/data" XDG_CACHE_HOME="$PWD/$desktop/cache" fc-list | wc -l)"
+# shellcheck disable=SC2046
+echo "faces known to fontconfig: plain $(fc-list | wc -l), desktop $(env $(fonts_of desktop) fc-list | wc -l), rich $(env $(fonts_of rich) fc-list | wc -l)"
 echo
 report plain
 report desktop
+report rich
 report bus
 for answer in false true; do
   echo "lorventa with a session bus whose accessibility status is $answer:" \

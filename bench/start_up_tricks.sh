@@ -4,8 +4,8 @@
 # measure (the patch applied to a copy of the source; all built alike, with
 # no tests and no screen-reader module). Each round runs the program as it
 # is and then without the measure, alternately, under bench/paint_timer on a
-# private Xvfb in C.UTF-8: with the machine's fonts and with a desktop's
-# font set. Prints the medians (painted ms from exec, resident KiB, click
+# private Xvfb in C.UTF-8: with the machine's fonts and with each of two
+# desktops' font sets (bench/desktop_fonts.sh). Prints the medians (painted ms from exec, resident KiB, click
 # to repainted ms) of both and the time the measure saves.
 #   bash bench/start_up_tricks.sh [NAME...]   (NAME: a patch's name; ROUNDS=N, 20 by default)
 # A patch that no longer applies stops the bench: the measure was changed,
@@ -55,9 +55,8 @@ for _ in 1 2 3 4 5; do clicks+=(--click 36,137 --click 277,164); done
 printf '%-36s %-8s %9s %9s %8s %9s %9s %8s\n' measure fonts "with_ms" "without" saves_ms \
   "with_kib" "without" click_ms
 for name in "${names[@]}"; do
-  for set in plain desktop; do
-    fonts=()
-    [ "$set" = desktop ] && fonts=(XDG_DATA_HOME="$PWD/$desktop/data" XDG_CACHE_HOME="$PWD/$desktop/cache")
+  for set in plain desktop rich; do
+    read -ra fonts <<<"$(fonts_of "$set")"
     for ((round = 1; round <= rounds; round++)); do
       for variant in as-is "$name"; do
         env "${fonts[@]}" build/bench/paint_timer "${clicks[@]}" -- "$work/$variant/build/app/lorventa" \

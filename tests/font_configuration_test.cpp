@@ -1,5 +1,6 @@
-// The lean fontconfig configuration finds the same fonts and draws them the
-// same way as the system's whole configuration, and keeps the user's own.
+// The lean fontconfig configuration finds the layout's faces and draws them
+// the same way as the system's whole configuration, with the user's own
+// settings, and holds no more than the folders those faces are in.
 #include "app/platform/fontconfig_faces.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,14 @@ Config whole() {
     return {FcInitLoadConfigAndFonts(), FcConfigDestroy};
 }
 
-std::set<std::string> files(FcConfig* config) {
+// The files of the faces of a family (nullptr: of every face).
+std::set<std::string> files(FcConfig* config, const char* family = nullptr) {
     std::set<std::string> found;
     const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> all(FcPatternCreate(),
                                                                       FcPatternDestroy);
+    if (family != nullptr) {
+        FcPatternAddString(all.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    }
     const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
         FcObjectSetBuild(FC_FILE, nullptr), FcObjectSetDestroy);
     const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> set(
@@ -72,17 +77,28 @@ TEST(FontConfiguration, SameFontsDrawnTheSameWay) {
     const Config leanConfig = lean();
     ASSERT_NE(leanConfig, nullptr) << "the layout's face is installed, so the lean set-up applies";
     const Config wholeConfig = whole();
-    EXPECT_EQ(files(leanConfig.get()), files(wholeConfig.get()));
+    std::set<std::filesystem::path> layoutFolders;
     for (const auto& layoutFace : fonts::layoutFaces()) {
         const char* face = layoutFace.family;
+        EXPECT_EQ(files(leanConfig.get(), face), files(wholeConfig.get(), face)) << face;
         if (!fonts::installed(wholeConfig.get(), face, nullptr)) {
             continue; // the program asks only for a face that is there
+        }
+        for (const auto& file : files(wholeConfig.get(), face)) {
+            layoutFolders.insert(std::filesystem::path(file).parent_path());
         }
         for (const bool bold : {false, true}) {
             SCOPED_TRACE(std::string(face) + (bold ? " bold" : ""));
             EXPECT_EQ(rendering(leanConfig.get(), face, bold),
                       rendering(wholeConfig.get(), face, bold));
         }
+    }
+    // Every face of the lean set is in one of those folders: a match looks
+    // at them alone, however many faces the desktop has.
+    const auto all = files(leanConfig.get());
+    EXPECT_LT(all.size(), files(wholeConfig.get()).size());
+    for (const auto& file : all) {
+        EXPECT_EQ(layoutFolders.count(std::filesystem::path(file).parent_path()), 1U) << file;
     }
 }
 

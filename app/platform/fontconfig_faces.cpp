@@ -46,6 +46,115 @@ std::string keptRules(const std::filesystem::path& folder) {
     return includes;
 }
 
+// The system file's font folders and caches alone: its <dir> and <cachedir>
+// elements, with none of its rules.
+std::string foldersOf(const std::string& xml) {
+    std::string folders = "<fontconfig>";
+    for (const std::string_view element : {"dir", "cachedir"}) {
+        const std::string open = "<" + std::string(element);
+        const std::string close = "</" + std::string(element) + ">";
+        for (std::size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at)) {
+            const std::size_t end = xml.find(close, at);
+            if (end == std::string::npos) {
+                break;
+            }
+            // "<dir" also begins "<dirs..."; the tag's name ends at a space or ">".
+            const char next = xml[at + open.size()];
+            if (next == ' ' || next == '>') {
+                folders.append(xml, at, end + close.size() - at);
+            }
+            at = end;
+        }
+    }
+    return folders + "</fontconfig>";
+}
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+FcConfig* loaded(const std::string& xml) {
+    FcConfig* config = FcConfigCreate();
+    if (config != nullptr &&
+        (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()),
+                                        FcFalse) != FcTrue ||
+         FcConfigBuildFonts(config) != FcTrue)) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
+// The folders that hold the layout's faces, as <dir> elements, in the order
+// fontconfig lists their files; empty where none is installed.
+std::string layoutFaceFolders(const std::string& systemXml) {
+    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> all(loaded(foldersOf(systemXml)),
+                                                                    FcConfigDestroy);
+    if (!all) {
+        return {};
+    }
+    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
+        FcObjectSetBuild(FC_FILE, nullptr), FcObjectSetDestroy);
+    std::vector<std::string> folders;
+    for (const Face& face : layoutFaces()) {
+        const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
+            FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, face.family, nullptr),
+            FcPatternDestroy);
+        const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> found(
+            FcFontList(all.get(), pattern.get(), objects.get()), FcFontSetDestroy);
+        for (int i = 0; found && i < found->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(found->fonts[i], FC_FILE, 0, &file) != FcResultMatch) {
+                continue;
+            }
+            const std::string folder =
+                std::filesystem::path(reinterpret_cast<const char*>(file)).parent_path().string();
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+                folders.push_back(folder);
+            }
+        }
+    }
+    std::string dirs;
+    for (const std::string& folder : folders) {
+        dirs += "<dir>" + escaped(folder) + "</dir>\n";
+    }
+    return dirs;
+}
+
+// The system file with its own font folders replaced by these.
+std::string withFolders(std::string xml, const std::string& dirs) {
+    bool first = true;
+    for (std::size_t at = xml.find("<dir"); at != std::string::npos; at = xml.find("<dir", at)) {
+        const char next = xml[at + 4];
+        const std::size_t end = xml.find("</dir>", at);
+        if ((next != ' ' && next != '>') || end == std::string::npos) {
+            at += 4;
+            continue;
+        }
+        const std::string by = first ? dirs : std::string();
+        xml.replace(at, end + 6 - at, by);
+        at += by.size();
+        first = false;
+    }
+    return xml;
+}
+
 } // namespace
 
 bool installed(FcConfig* config, const char* family, const char* language) {
@@ -82,20 +191,17 @@ FcConfig* leanConfiguration() {
     if (!in || rules == std::string::npos) {
         return nullptr;
     }
+    const std::string dirs = layoutFaceFolders(xml);
+    if (dirs.empty()) {
+        return nullptr;
+    }
     const auto folder = std::filesystem::path(SystemFile).parent_path() / "conf.d";
     xml.replace(rules, AllRules.size(), keptRules(folder));
 
-    FcConfig* config = FcConfigCreate();
-    if (config == nullptr) {
-        return nullptr;
-    }
-    const bool loaded =
-        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()),
-                                       FcFalse) == FcTrue &&
-        FcConfigBuildFonts(config) == FcTrue;
-    if (!loaded || std::none_of(layoutFaces().begin(), layoutFaces().end(), [&](const Face& face) {
-            return installed(config, face.family, nullptr);
-        })) {
+    FcConfig* config = loaded(withFolders(xml, dirs));
+    if (config != nullptr &&
+        std::none_of(layoutFaces().begin(), layoutFaces().end(),
+                     [&](const Face& face) { return installed(config, face.family, nullptr); })) {
         FcConfigDestroy(config);
         return nullptr;
     }
