@@ -46,9 +46,18 @@ std::string keptRules(const std::filesystem::path& folder) {
     return includes;
 }
 
+std::string withoutComments(std::string xml) {
+    for (std::size_t at = xml.find("<!--"); at != std::string::npos; at = xml.find("<!--", at)) {
+        const std::size_t end = xml.find("-->", at);
+        xml.erase(at, end == std::string::npos ? std::string::npos : end + 3 - at);
+    }
+    return xml;
+}
+
 // The system file's font folders and caches alone: its <dir> and <cachedir>
 // elements, with none of its rules.
-std::string foldersOf(const std::string& xml) {
+std::string foldersOf(const std::string& systemXml) {
+    const std::string xml = withoutComments(systemXml);
     std::string folders = "<fontconfig>";
     for (const std::string_view element : {"dir", "cachedir"}) {
         const std::string open = "<" + std::string(element);
@@ -101,33 +110,37 @@ FcConfig* loaded(const std::string& xml) {
     return config;
 }
 
+// Whether a face is of one of the layout's families, by any of its names.
+bool isLayoutFace(const FcPattern* face) {
+    FcChar8* family = nullptr;
+    for (int n = 0; FcPatternGetString(face, FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+        for (const Face& layout : layoutFaces()) {
+            if (FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(layout.family)) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The folders that hold the layout's faces, as <dir> elements, in the order
-// fontconfig lists their files; empty where none is installed.
+// fontconfig has their files; empty where none is installed. One pass over
+// the faces as loaded: a listing per family would copy every face twice.
 std::string layoutFaceFolders(const std::string& systemXml) {
     const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> all(loaded(foldersOf(systemXml)),
                                                                     FcConfigDestroy);
-    if (!all) {
-        return {};
-    }
-    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
-        FcObjectSetBuild(FC_FILE, nullptr), FcObjectSetDestroy);
+    const FcFontSet* faces = all ? FcConfigGetFonts(all.get(), FcSetSystem) : nullptr;
     std::vector<std::string> folders;
-    for (const Face& face : layoutFaces()) {
-        const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
-            FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, face.family, nullptr),
-            FcPatternDestroy);
-        const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> found(
-            FcFontList(all.get(), pattern.get(), objects.get()), FcFontSetDestroy);
-        for (int i = 0; found && i < found->nfont; ++i) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(found->fonts[i], FC_FILE, 0, &file) != FcResultMatch) {
-                continue;
-            }
-            const std::string folder =
-                std::filesystem::path(reinterpret_cast<const char*>(file)).parent_path().string();
-            if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
-                folders.push_back(folder);
-            }
+    for (int i = 0; faces != nullptr && i < faces->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (!isLayoutFace(faces->fonts[i]) ||
+            FcPatternGetString(faces->fonts[i], FC_FILE, 0, &file) != FcResultMatch) {
+            continue;
+        }
+        const std::string folder =
+            std::filesystem::path(reinterpret_cast<const char*>(file)).parent_path().string();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
         }
     }
     std::string dirs;
@@ -198,7 +211,7 @@ FcConfig* leanConfiguration() {
     const auto folder = std::filesystem::path(SystemFile).parent_path() / "conf.d";
     xml.replace(rules, AllRules.size(), keptRules(folder));
 
-    FcConfig* config = loaded(withFolders(xml, dirs));
+    FcConfig* config = loaded(withFolders(withoutComments(xml), dirs));
     if (config != nullptr &&
         std::none_of(layoutFaces().begin(), layoutFaces().end(),
                      [&](const Face& face) { return installed(config, face.family, nullptr); })) {
