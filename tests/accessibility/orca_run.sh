@@ -11,6 +11,11 @@
 # "where am I" there, after Далее, after Результат, at "where am I" there
 # and on Tab from the verdict to Сначала and Выход; Выход ends the program
 # with status 0. Each arrival's text is counted: said once, and never on Tab.
+# What Orca puts on the braille display is read from the same log
+# ("BRAILLE LINE" entries, orca_braille.py): from Orca 48 on, every arrival
+# is shown on the window's line and statement 2 is still the line shown 7 s
+# after it came; Orca 43, whose line for a window shows no description,
+# shows none of them, and the count is printed as a figure.
 #   orca_run.sh PROGRAM [busy]   (ORCA_LOG=FILE keeps Orca's debug log)
 # With "busy", two processes keep two processors busy beside the run, as on
 # a loaded machine: each text must still be heard once.
@@ -43,6 +48,9 @@ for name, text in texts.items():
     print("export text_%s=%s" % (name, shlex.quote(text)))
 FACTS
 )"
+# Orca's major version: braille of the window's description from 48 on.
+orca_major=$(orca --version 2>/dev/null | grep -o '[0-9][0-9]*' | head -n 1 || true)
+orca_major=${orca_major:-0}
 work=$(mktemp -d)
 keep=${ORCA_LOG:-} # where to keep Orca's log, if anywhere
 cleanup() {
@@ -217,6 +225,8 @@ inside() {
   hear "After Далее" "${text_number}2\."
   settled "After Далее"
   once "After Далее" "${text_number}2\."
+  # On braille it is a line to pan through, not a message that fades.
+  [ "$orca_major" -lt 48 ] || python3 "$here/orca_braille.py" "$log" "$LORVENTA_TEST_FACTS" still 2 7
   # Statements 2 to 24, each heard before the next is answered. Orca 48
   # keeps what it read of a description for up to 2 s (its generator's
   # cache), so a statement answered faster than that is heard with the
@@ -248,6 +258,11 @@ inside() {
   hear "Tab to Выход" "$text_exit"
   settled "Tab to Выход"
   never "Tab to Выход" "$text_verdict"
+  if [ "$orca_major" -lt 48 ]; then
+    python3 "$here/orca_braille.py" "$log" "$LORVENTA_TEST_FACTS" count
+  else
+    python3 "$here/orca_braille.py" "$log" "$LORVENTA_TEST_FACTS" arrivals
+  fi
   step Return
   for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$program_pid" 2>/dev/null; then
@@ -275,5 +290,5 @@ finish() {
   done
 }
 export -f inside finish
-export program here busy
+export program here busy orca_major
 dbus-run-session -- bash -c inside 2> >(grep -v "fd limit\|dbus-daemon\|SpiRegistry" >&2)
