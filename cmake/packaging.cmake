@@ -21,17 +21,21 @@ endforeach()
 
 # Debian wants the changelog and the manual compressed without a timestamp.
 set(packaging_dir ${PROJECT_SOURCE_DIR}/resources/packaging)
-foreach(doc changelog lorventa.1)
+foreach(doc changelog lorventa.1 lorventa.ru.1)
   add_custom_command(
     OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
     COMMAND gzip -9n -c ${packaging_dir}/${doc} > ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
     DEPENDS ${packaging_dir}/${doc})
 endforeach()
 add_custom_target(packaging_docs ALL
-  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/lorventa.1.gz)
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/lorventa.1.gz
+          ${CMAKE_CURRENT_BINARY_DIR}/lorventa.ru.1.gz)
 install(FILES ${packaging_dir}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lorventa.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The Russian page where man finds it in a Russian locale (man -L ru).
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lorventa.ru.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1 RENAME lorventa.1.gz)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lorventa)

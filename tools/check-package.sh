@@ -17,6 +17,9 @@ lintian --fail-on error --tag-display-limit 0 "$deb"
 trap '"${sudo[@]}" apt-get remove -y -qq lorventa >/dev/null 2>&1 || true' EXIT
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "./$deb"
 test -x /usr/bin/lorventa
+# The manual in English, and in Russian where man looks in a Russian locale.
+man -w lorventa | grep -qx /usr/share/man/man1/lorventa.1.gz
+man -L ru -w lorventa | grep -qx /usr/share/man/ru/man1/lorventa.1.gz
 LORVENTA_PROGRAM=/usr/bin/lorventa build/tests/program_tests \
   --gtest_filter='Program.OpensAtItsPlace*:Program.ExitButton*:ProgramWithScreenReaderModule.*'
 # The installed program finds its installed screen-reader module, and takes
