@@ -5,8 +5,8 @@
 #include "app/platform/library_search.h"
 #include "app/platform/memory.h"
 #include "app/platform/screen_reader.h"
+#include "app/quiz_window.h"
 #include "app/resources.h"
-#include "app/tform1.h"
 #include "app/toolkit_setup.h"
 #include "app/widget_form.h"
 #include "quiz/score_keeper.h"
@@ -27,8 +27,8 @@ int main() {
             return 1;
         }
         quiz::QuizFlow flow(score);
-        TForm1 form(flow, formMetricsFor(platform::screenDensity()), resources::backgroundJpeg(),
-                    pictureColoursForScreen());
+        QuizWindow form(flow, formMetricsFor(platform::screenDensity()),
+                        resources::backgroundJpeg(), pictureColoursForScreen());
 
         const Fl_Pixmap iconPixmap(resources::iconXpm());
         const Fl_RGB_Image icon(&iconPixmap);

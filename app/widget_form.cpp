@@ -3,7 +3,7 @@
 #include "app/answer_group.h"
 #include "app/caption_label.h"
 #include "app/form_button.h"
-#include "app/tform1.h"
+#include "app/quiz_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Round_Button.H>
@@ -58,24 +58,24 @@ accessibility::FormSnapshot WidgetForm::state() const noexcept {
     s.active =
         Fl::focus() != nullptr && (Fl::focus() == &form_ || Fl::focus()->window() == &form_ ||
                                    Fl::focus()->top_window() == &form_);
-    s.label1 = stateOf(*form_.Label1, form_, withNewLines(form_.Label1->caption()));
-    s.label2 = stateOf(*form_.Label2, form_, withNewLines(form_.Label2->caption()));
-    s.group = stateOf(*form_.RadioGroup1, form_, trimmed(form_.RadioGroup1->caption()));
+    s.label1 = stateOf(*form_.statement, form_, withNewLines(form_.statement->caption()));
+    s.label2 = stateOf(*form_.questionNumber, form_, withNewLines(form_.questionNumber->caption()));
+    s.group = stateOf(*form_.answers, form_, trimmed(form_.answers->caption()));
     for (int i = 0; i < AnswerGroup::ItemCount; ++i) {
-        const Fl_Round_Button& item = *form_.RadioGroup1->item(i);
+        const Fl_Round_Button& item = *form_.answers->item(i);
         auto& answer = s.answers[static_cast<std::size_t>(i)];
         answer = stateOf(item, form_, trimmed(textOf(item.label())));
         answer.checked = item.value() != 0;
     }
-    s.button1 = stateOf(*form_.Button1, form_, textOf(form_.Button1->label()));
-    s.button2 = stateOf(*form_.Button2, form_, textOf(form_.Button2->label()));
+    s.button1 = stateOf(*form_.mainButton, form_, textOf(form_.mainButton->label()));
+    s.button2 = stateOf(*form_.exitButton, form_, textOf(form_.exitButton->label()));
     return s;
 }
 
 std::size_t WidgetForm::characterBoxes(accessibility::Part part, accessibility::CharacterBox* boxes,
                                        std::size_t capacity) const noexcept {
-    CaptionLabel* label = part == accessibility::Part::label1   ? form_.Label1
-                          : part == accessibility::Part::label2 ? form_.Label2
+    CaptionLabel* label = part == accessibility::Part::label1   ? form_.statement
+                          : part == accessibility::Part::label2 ? form_.questionNumber
                                                                 : nullptr;
     if (label == nullptr || !form_.shown() || !label->visible_r()) {
         return 0;
@@ -91,13 +91,13 @@ std::size_t WidgetForm::characterBoxes(accessibility::Part part, accessibility::
 }
 
 void WidgetForm::clickButton(int number) noexcept {
-    FormButton* button = number == 1 ? form_.Button1 : form_.Button2;
+    FormButton* button = number == 1 ? form_.mainButton : form_.exitButton;
     button->do_callback(); // the delivery refuses a hidden or disabled button
 }
 
 void WidgetForm::chooseAnswer(int item) noexcept {
     if (item >= 0 && item < AnswerGroup::ItemCount) {
-        form_.RadioGroup1->userSelected(item); // the delivery refuses a hidden group
+        form_.answers->userSelected(item); // the delivery refuses a hidden group
     }
 }
 
@@ -111,16 +111,16 @@ void WidgetForm::focusOn(accessibility::Part part) noexcept {
         }
         return;
     case Part::button1:
-        widget = form_.Button1;
+        widget = form_.mainButton;
         break;
     case Part::button2:
-        widget = form_.Button2;
+        widget = form_.exitButton;
         break;
     case Part::answer1:
     case Part::answer2:
     case Part::answer3:
     case Part::answer4:
-        widget = form_.RadioGroup1->item(static_cast<int>(part) - static_cast<int>(Part::answer1));
+        widget = form_.answers->item(static_cast<int>(part) - static_cast<int>(Part::answer1));
         break;
     default:
         return; // labels and the group's frame take no focus

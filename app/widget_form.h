@@ -2,14 +2,14 @@
 
 #include "app/accessible_form.h"
 
-class TForm1;
+class QuizWindow;
 
 // The form as a screen reader sees it: its controls' texts and states read
 // off the widgets, and clicks delivered through the widgets' own callbacks,
 // the path a mouse click takes.
 class WidgetForm : public accessibility::AccessibleForm {
   public:
-    explicit WidgetForm(TForm1& form) : form_(form) {}
+    explicit WidgetForm(QuizWindow& form) : form_(form) {}
 
     accessibility::FormSnapshot state() const noexcept override;
     std::size_t characterBoxes(accessibility::Part part, accessibility::CharacterBox* boxes,
@@ -19,5 +19,5 @@ class WidgetForm : public accessibility::AccessibleForm {
     void focusOn(accessibility::Part part) noexcept override;
 
   private:
-    TForm1& form_;
+    QuizWindow& form_;
 };

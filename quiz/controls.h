@@ -7,47 +7,47 @@
 namespace quiz {
 
 struct FormState {
-    int Tag = 0;
-    bool Closed = false;
+    int step = 0;
+    bool closed = false;
 
     bool operator==(const FormState&) const = default;
 };
 
 struct LabelState {
-    std::string Caption;
-    bool Visible = true;
+    std::string caption;
+    bool visible = true;
 
     bool operator==(const LabelState&) const = default;
 };
 
 struct RadioGroupState {
-    bool Visible = true;
-    bool Enabled = true;
-    int ItemIndex = -1; // -1: no item selected
+    bool visible = true;
+    bool enabled = true;
+    int chosen = -1; // -1: no item selected
 
     bool operator==(const RadioGroupState&) const = default;
 };
 
 struct ButtonState {
-    std::string Caption;
-    bool Visible = true;
-    bool Enabled = true;
-    int Tag = 0;
+    std::string caption;
+    bool visible = true;
+    bool enabled = true;
+    int step = 0;
     // How often the button went from enabled to disabled. A desktop moves the
     // focus off a button as it is disabled, even one that is enabled again
     // within the same event, so the window needs to know it happened.
-    int Disablings = 0;
+    int disablings = 0;
 
     bool operator==(const ButtonState&) const = default;
 };
 
 struct Controls {
-    FormState Form1;
-    LabelState Label1;
-    LabelState Label2;
-    RadioGroupState RadioGroup1;
-    ButtonState Button1;
-    ButtonState Button2;
+    FormState form;
+    LabelState statement;
+    LabelState questionNumber;
+    RadioGroupState answers;
+    ButtonState mainButton;
+    ButtonState exitButton;
 
     bool operator==(const Controls&) const = default;
 };

@@ -4,13 +4,13 @@ namespace quiz::deliver {
 
 namespace {
 bool usable(const QuizFlow& flow, bool visible, bool enabled) {
-    return !flow.controls().Form1.Closed && visible && enabled;
+    return !flow.controls().form.closed && visible && enabled;
 }
 
 // A button's click, where the user could make it.
 template <typename Button>
 bool click(QuizFlow& flow, const Button& button, void (QuizFlow::*on)()) {
-    if (!usable(flow, button.Visible, button.Enabled)) {
+    if (!usable(flow, button.visible, button.enabled)) {
         return false;
     }
     (flow.*on)();
@@ -19,22 +19,22 @@ bool click(QuizFlow& flow, const Button& button, void (QuizFlow::*on)()) {
 } // namespace
 
 bool selectItem(QuizFlow& flow, int item) {
-    const auto& group = flow.controls().RadioGroup1;
-    if (!usable(flow, group.Visible, group.Enabled) || item < 0 || item > 3 ||
-        item == group.ItemIndex) {
+    const auto& group = flow.controls().answers;
+    if (!usable(flow, group.visible, group.enabled) || item < 0 || item > 3 ||
+        item == group.chosen) {
         return false;
     }
-    flow.setItemIndex(item);
-    flow.RadioGroup1Click();
+    flow.selectAnswer(item);
+    flow.answerChosen();
     return true;
 }
 
-bool clickButton1(QuizFlow& flow) {
-    return click(flow, flow.controls().Button1, &QuizFlow::Button1Click);
+bool clickMainButton(QuizFlow& flow) {
+    return click(flow, flow.controls().mainButton, &QuizFlow::pressMainButton);
 }
 
-bool clickButton2(QuizFlow& flow) {
-    return click(flow, flow.controls().Button2, &QuizFlow::Button2Click);
+bool clickExitButton(QuizFlow& flow) {
+    return click(flow, flow.controls().exitButton, &QuizFlow::pressExitButton);
 }
 
 bool clickFrame(QuizFlow&) {
@@ -42,7 +42,7 @@ bool clickFrame(QuizFlow&) {
 }
 
 bool closeWindow(QuizFlow& flow) {
-    if (flow.controls().Form1.Closed) {
+    if (flow.controls().form.closed) {
         return false;
     }
     flow.close();

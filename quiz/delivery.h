@@ -9,8 +9,8 @@
 namespace quiz::deliver {
 
 bool selectItem(QuizFlow& flow, int item);
-bool clickButton1(QuizFlow& flow);
-bool clickButton2(QuizFlow& flow);
+bool clickMainButton(QuizFlow& flow);
+bool clickExitButton(QuizFlow& flow);
 // A click on the answer group's frame or caption, outside its items.
 bool clickFrame(QuizFlow& flow);
 // The window's close box.

@@ -15,16 +15,16 @@ class QuizFlow {
     const ScoreKeeper& score() const { return score_; }
 
     // Runs once when the form is created, before it is first shown.
-    void FormActivate();
-    void Button1Click();
-    // ItemIndex must already hold the item just selected.
-    void RadioGroup1Click();
-    void Button2Click();
+    void showIntro();
+    void pressMainButton();
+    // chosen must already hold the item just selected.
+    void answerChosen();
+    void pressExitButton();
 
-    // What the platform does before raising RadioGroup1Click.
-    void setItemIndex(int index) { controls_.RadioGroup1.ItemIndex = index; }
+    // What the platform does before raising answerChosen.
+    void selectAnswer(int index) { controls_.answers.chosen = index; }
     // The window's close box: the form closes without a handler of its own.
-    void close() { controls_.Form1.Closed = true; }
+    void close() { controls_.form.closed = true; }
 
   private:
     void next();

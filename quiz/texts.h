@@ -32,7 +32,7 @@ inline constexpr std::array<std::string_view, 4> AnswerItems{
 };
 
 // The labels' captions as created, before the quiz puts its own texts in.
-inline constexpr std::string_view DesignCaptionLabel1 = "Label1";
-inline constexpr std::string_view DesignCaptionLabel2 = "Label2";
+inline constexpr std::string_view StatementDesignCaption = "Label1";
+inline constexpr std::string_view QuestionNumberDesignCaption = "Label2";
 
 } // namespace quiz::texts

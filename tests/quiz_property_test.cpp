@@ -31,30 +31,31 @@ struct Expected {
     auto fail = [&](const std::string& what) {
         return ::testing::AssertionFailure() << what << " (statement " << e.statement << ")";
     };
-    if (c.Form1.Tag != c.Button1.Tag) {
+    if (c.form.step != c.mainButton.step) {
         return fail("the two step numbers differ");
     }
-    if (c.Form1.Tag != e.statement) {
-        return fail("step " + std::to_string(c.Form1.Tag));
+    if (c.form.step != e.statement) {
+        return fail("step " + std::to_string(c.form.step));
     }
-    if (c.Label1.Caption == quiz::texts::DesignCaptionLabel1) {
+    if (c.statement.caption == quiz::texts::StatementDesignCaption) {
         return fail("design caption of Label1 shown");
     }
-    if (c.Label2.Visible && (c.Label2.Caption == quiz::texts::DesignCaptionLabel2 ||
-                             c.Label2.Caption == "Ворос №26" || c.Label2.Caption == "Ворос №27")) {
-        return fail("Label2 shows " + c.Label2.Caption);
+    if (c.questionNumber.visible &&
+        (c.questionNumber.caption == quiz::texts::QuestionNumberDesignCaption ||
+         c.questionNumber.caption == "Ворос №26" || c.questionNumber.caption == "Ворос №27")) {
+        return fail("Label2 shows " + c.questionNumber.caption);
     }
     const bool inRun = e.statement >= 1 && e.statement <= 25;
     const bool enabled = inRun ? e.answered : true;
-    if (c.Button1.Enabled != enabled) {
-        return fail(std::string("Button1 ") + (c.Button1.Enabled ? "enabled" : "disabled"));
+    if (c.mainButton.enabled != enabled) {
+        return fail(std::string("Button1 ") + (c.mainButton.enabled ? "enabled" : "disabled"));
     }
     if (inRun) {
         const auto n = static_cast<std::size_t>(e.statement);
-        if (c.Label1.Caption != Statements[n - 1] ||
-            c.Label2.Caption != "Ворос №" + std::to_string(e.statement) || !c.Label2.Visible ||
-            !c.RadioGroup1.Visible ||
-            c.Button1.Caption != (e.statement == 25 ? "Результат" : "Далее")) {
+        if (c.statement.caption != Statements[n - 1] ||
+            c.questionNumber.caption != "Ворос №" + std::to_string(e.statement) ||
+            !c.questionNumber.visible || !c.answers.visible ||
+            c.mainButton.caption != (e.statement == 25 ? "Результат" : "Далее")) {
             return fail("statement screen wrong");
         }
     }
@@ -64,8 +65,8 @@ struct Expected {
             total += facts::AnswerPoints[static_cast<std::size_t>(item)];
         }
         const auto band = static_cast<std::size_t>(facts::verdictFor(total));
-        if (c.Label1.Caption != Verdicts[band] || c.Label2.Visible || c.RadioGroup1.Visible ||
-            c.Button1.Caption != "Сначала") {
+        if (c.statement.caption != Verdicts[band] || c.questionNumber.visible ||
+            c.answers.visible || c.mainButton.caption != "Сначала") {
             return fail("verdict screen wrong for total " + std::to_string(total));
         }
     }
@@ -87,17 +88,17 @@ TEST(QuizProperties, RandomEventSequencesKeepTheRules) {
         ++runs;
         quiz::ScoreKeeper score;
         quiz::QuizFlow flow(score);
-        flow.FormActivate();
+        flow.showIntro();
         Expected e;
         ASSERT_TRUE(invariantsHold(flow, e));
         // Mostly answers and presses; now and then the frame, exit or close box.
-        while (!flow.controls().Form1.Closed && events < TotalEvents) {
+        while (!flow.controls().form.closed && events < TotalEvents) {
             ++events;
             const int pick = std::uniform_int_distribution<int>(0, 999)(random);
             if (pick < 450) {
                 const int item = pick % 4;
                 const bool inRun = e.statement >= 1 && e.statement <= 25;
-                const bool same = flow.controls().RadioGroup1.ItemIndex == item;
+                const bool same = flow.controls().answers.chosen == item;
                 ASSERT_EQ(deliver::selectItem(flow, item), inRun && !same);
                 if (inRun) {
                     e.answered = true;
@@ -106,7 +107,7 @@ TEST(QuizProperties, RandomEventSequencesKeepTheRules) {
             } else if (pick < 950) {
                 const bool can = e.statement == 0 || e.statement == 27 || e.answered;
                 const bool restart = e.statement == 27;
-                ASSERT_EQ(deliver::clickButton1(flow), can);
+                ASSERT_EQ(deliver::clickMainButton(flow), can);
                 if (can) {
                     e.statement = e.statement == 25 ? 27 : e.statement == 27 ? 1 : e.statement + 1;
                     e.answered = false;
@@ -121,7 +122,7 @@ TEST(QuizProperties, RandomEventSequencesKeepTheRules) {
                 deliver::clickFrame(flow);
                 ASSERT_EQ(flow.controls(), before) << "a click on the frame changed the form";
             } else if (pick < 998) {
-                ASSERT_TRUE(deliver::clickButton2(flow));
+                ASSERT_TRUE(deliver::clickExitButton(flow));
             } else {
                 ASSERT_TRUE(deliver::closeWindow(flow));
             }

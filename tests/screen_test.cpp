@@ -63,7 +63,7 @@ TEST_F(Screen, StartsWithThePictureAndTheIntro) {
                     (testScreen().visualClass >= 0
                          ? "-class" + std::to_string(testScreen().visualClass)
                          : ""));
-    EXPECT_TRUE(form->Image1->hasPicture());
+    EXPECT_TRUE(form->background->hasPicture());
     // Away from the text and the buttons the picture is pale on average.
     long sum = 0;
     long redSum = 0;
@@ -87,7 +87,8 @@ TEST_F(Screen, StartsWithThePictureAndTheIntro) {
     const double warmth = static_cast<double>(redSum - blueSum) / count;
     EXPECT_GT(warmth, -3.0) << "a blue cast";
     EXPECT_LT(warmth, 12.0) << "a red cast";
-    const auto face = s.at(form->Button1->x() + 4, form->Button1->y() + form->Button1->h() - 5);
+    const auto face =
+        s.at(form->mainButton->x() + 4, form->mainButton->y() + form->mainButton->h() - 5);
     for (std::size_t c = 0; c < 3; ++c) {
         EXPECT_NEAR(face[c], (std::array<int, 3>{212, 208, 200})[c], 12) << "the buttons' face";
     }
@@ -110,11 +111,11 @@ TEST_F(Screen, StartsWithThePictureAndTheIntro) {
     }
     // Text is drawn as letters, not as solid blocks (as XRender does on colour maps).
     int dark = 0;
-    const int x0 = form->Label1->x();
-    const int y0 = form->Label1->y();
-    const int area = form->Label1->w() * form->Label1->h();
-    for (int y = y0; y < y0 + form->Label1->h(); ++y) {
-        for (int x = x0; x < x0 + form->Label1->w(); ++x) {
+    const int x0 = form->statement->x();
+    const int y0 = form->statement->y();
+    const int area = form->statement->w() * form->statement->h();
+    for (int y = y0; y < y0 + form->statement->h(); ++y) {
+        for (int x = x0; x < x0 + form->statement->w(); ++x) {
             const auto c = s.at(x, y);
             dark += (c[0] < 120 && c[1] < 120 && c[2] < 120) ? 1 : 0;
         }
@@ -135,8 +136,9 @@ TEST_F(Screen, StartsWithThePictureAndTheIntro) {
         // Letters are drawn by the system's rasteriser, which differs between
         // releases: inside the texts' boxes the ink is measured, the rest of
         // the window (picture, frames, faces) must match to the pixel.
-        const std::vector<Box> texts = {boxOf(*form->Label1, 0, s), boxOf(*form->Button1, 3, s),
-                                        boxOf(*form->Button2, 3, s)};
+        const std::vector<Box> texts = {boxOf(*form->statement, 0, s),
+                                        boxOf(*form->mainButton, 3, s),
+                                        boxOf(*form->exitButton, 3, s)};
         EXPECT_EQ(differingOutside(expected, s, texts), 0)
             << "pixels outside the texts differ from " << reference;
         // Each line of the intro on its own, so that a word cut from any
@@ -168,7 +170,7 @@ TEST_F(Screen, StartsWithThePictureAndTheIntro) {
     }
     // Enter, since at high density the button may lie beyond the scroll bars.
     key(XK_Return);
-    EXPECT_EQ(form->Label2->caption(), "Ворос №1");
+    EXPECT_EQ(form->questionNumber->caption(), "Ворос №1");
 }
 
 TEST_F(Screen, FontAndControlsFollowTheDensity) {
@@ -177,8 +179,8 @@ TEST_F(Screen, FontAndControlsFollowTheDensity) {
     EXPECT_LE(metrics.fontSize, metrics.densityFontSize);
     EXPECT_EQ(form->w(), facts::ClientWidth) << "the window keeps its size";
     EXPECT_EQ(form->h(), facts::ClientHeight);
-    EXPECT_EQ(form->Button1->w(), metrics.px(75));
-    EXPECT_EQ(form->Image1->w(), metrics.px(facts::ClientWidth));
+    EXPECT_EQ(form->mainButton->w(), metrics.px(75));
+    EXPECT_EQ(form->background->w(), metrics.px(facts::ClientWidth));
     if (testScreen().dpi > 96) {
         EXPECT_GT(metrics.scale, 1.0);
         EXPECT_TRUE(form->scroller()->scrollbar.visible()) << "the larger form scrolls";
@@ -192,8 +194,8 @@ TEST_F(Screen, AnswerMarksAreClassicRoundButtonsThatFollowTheDensity) {
     key(XK_Return); // Старт
     key(XK_Tab);    // the first answer
     key(XK_Down);   // the second one is chosen and has the focus
-    ASSERT_EQ(form->RadioGroup1->selection(), 1);
-    const int mark = form->RadioGroup1->markSize();
+    ASSERT_EQ(form->answers->selection(), 1);
+    const int mark = form->answers->markSize();
     EXPECT_EQ(mark, metrics.px(13));
     EXPECT_GE(mark, 12 * testScreen().dpi / 96);
 
@@ -208,7 +210,7 @@ TEST_F(Screen, AnswerMarksAreClassicRoundButtonsThatFollowTheDensity) {
     };
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE("item " + std::to_string(i));
-        const Fl_Widget* item = form->RadioGroup1->item(i);
+        const Fl_Widget* item = form->answers->item(i);
         const int left = item->x() + 1;
         const int top = item->y() + (item->h() - mark) / 2;
         if (top + mark > s.height || left + mark > s.width) {
@@ -257,8 +259,8 @@ TEST_F(Screen, AnswerMarksAreClassicRoundButtonsThatFollowTheDensity) {
         }
         return n;
     };
-    const int dotted = frameDots(form->RadioGroup1->item(1));
-    EXPECT_EQ(frameDots(form->RadioGroup1->item(2)), 0);
+    const int dotted = frameDots(form->answers->item(1));
+    EXPECT_EQ(frameDots(form->answers->item(2)), 0);
     EXPECT_GT(dotted, 20) << "the focus frame surrounds the text";
 }
 
@@ -284,8 +286,8 @@ TEST_F(Screen, EveryTextIsDrawnInsideItsControl) {
         }
         return n;
     };
-    const int pictureRight = form->Image1->x() + form->Image1->w();
-    const int labelBottom = form->RadioGroup1->y();
+    const int pictureRight = form->background->x() + form->background->w();
+    const int labelBottom = form->answers->y();
     std::vector<std::string_view> labelTexts{quiz::texts::Intro};
     for (const auto text : quiz::texts::Statements) {
         labelTexts.push_back(text);
@@ -294,28 +296,28 @@ TEST_F(Screen, EveryTextIsDrawnInsideItsControl) {
         labelTexts.push_back(text);
     }
     for (const auto text : labelTexts) {
-        form->Label1->setCaption(text);
+        form->statement->setCaption(text);
         const auto s = shot();
         // The label's own box is where it says it is: nothing outside it...
-        EXPECT_EQ(
-            inkOutside(s, 0, 0, s.width, labelBottom, {form->Label1, form->Button1, form->Button2}),
-            0)
+        EXPECT_EQ(inkOutside(s, 0, 0, s.width, labelBottom,
+                             {form->statement, form->mainButton, form->exitButton}),
+                  0)
             << text;
         // ...and that box lies on the picture, above the answers.
-        EXPECT_LE(form->Label1->x() + form->Label1->w(), pictureRight) << text;
-        EXPECT_LE(form->Label1->y() + form->Label1->h(), labelBottom) << text;
+        EXPECT_LE(form->statement->x() + form->statement->w(), pictureRight) << text;
+        EXPECT_LE(form->statement->y() + form->statement->h(), labelBottom) << text;
     }
 
-    form->Label1->setCaption(quiz::texts::Intro);
+    form->statement->setCaption(quiz::texts::Intro);
     key(XK_Return); // Старт: the answers are shown
-    const Fl_Widget* group = form->RadioGroup1;
+    const Fl_Widget* group = form->answers;
     const int groupRight = group->x() + group->w();
     const auto s = shot();
     for (int i = 0; i < 4; ++i) {
-        const Fl_Widget* item = form->RadioGroup1->item(i);
+        const Fl_Widget* item = form->answers->item(i);
         int rightmost = -1;
         for (int y = item->y(); y < item->y() + item->h(); ++y) {
-            for (int x = item->x(); x < form->Button1->x() - 1; ++x) {
+            for (int x = item->x(); x < form->mainButton->x() - 1; ++x) {
                 rightmost = isInk(s.at(x, y)) ? x : rightmost;
             }
         }
@@ -325,10 +327,10 @@ TEST_F(Screen, EveryTextIsDrawnInsideItsControl) {
 
     for (const auto caption : {quiz::texts::CaptionStart, quiz::texts::CaptionNext,
                                quiz::texts::CaptionResult, quiz::texts::CaptionRestart}) {
-        form->Button1->copy_label(std::string(caption).c_str());
-        form->Button1->redraw();
+        form->mainButton->copy_label(std::string(caption).c_str());
+        form->mainButton->redraw();
         const auto b = shot();
-        const Fl_Widget* button = form->Button1;
+        const Fl_Widget* button = form->mainButton;
         EXPECT_EQ(inkOutside(b, group->x() + group->w() + 1, button->y(), b.width,
                              button->y() + button->h(), {button}),
                   0)

@@ -41,16 +41,16 @@ class Soak : public FormTest {
   protected:
     ::testing::AssertionResult widgetsShowTheModel() {
         const quiz::Controls& c = flow.controls();
-        std::string label1 = c.Label1.Caption;
+        std::string label1 = c.statement.caption;
         std::replace(label1.begin(), label1.end(), '\r', '\n');
-        if (form->Label1->caption() != label1 ||
-            form->Label2->visible() != static_cast<unsigned>(c.Label2.Visible) ||
-            form->RadioGroup1->visible() != static_cast<unsigned>(c.RadioGroup1.Visible) ||
-            form->RadioGroup1->selection() != c.RadioGroup1.ItemIndex ||
-            form->Button1->active() != static_cast<unsigned>(c.Button1.Enabled) ||
-            c.Button1.Caption != form->Button1->label() || c.Form1.Tag != c.Button1.Tag) {
+        if (form->statement->caption() != label1 ||
+            form->questionNumber->visible() != static_cast<unsigned>(c.questionNumber.visible) ||
+            form->answers->visible() != static_cast<unsigned>(c.answers.visible) ||
+            form->answers->selection() != c.answers.chosen ||
+            form->mainButton->active() != static_cast<unsigned>(c.mainButton.enabled) ||
+            c.mainButton.caption != form->mainButton->label() || c.form.step != c.mainButton.step) {
             return ::testing::AssertionFailure()
-                   << "widgets and quiz disagree at step " << c.Form1.Tag;
+                   << "widgets and quiz disagree at step " << c.form.step;
         }
         return ::testing::AssertionSuccess();
     }
@@ -62,7 +62,7 @@ class Soak : public FormTest {
         if (kind < 55) {
             int x = 0;
             int y = 0;
-            const Fl_Widget* exit = form->Button2;
+            const Fl_Widget* exit = form->exitButton;
             do {
                 x = roll(form->w());
                 y = roll(form->h());
@@ -73,7 +73,7 @@ class Soak : public FormTest {
             static constexpr unsigned long keys[] = {XK_Tab,  XK_Tab,  XK_space, XK_Return, XK_Up,
                                                      XK_Down, XK_Left, XK_Right, XK_Escape};
             const unsigned long k = keys[roll(static_cast<int>(std::size(keys)))];
-            if ((k == XK_space || k == XK_Return) && Fl::focus() == form->Button2) {
+            if ((k == XK_space || k == XK_Return) && Fl::focus() == form->exitButton) {
                 key(XK_Tab);
                 return;
             }
@@ -105,9 +105,9 @@ TEST_F(Soak, RandomInputForThousandsOfEvents) {
         if (done == 300) {
             warmKiB = residentKiB(); // fonts, pixmaps and caches are in by now
         }
-        const int before = flow.controls().Form1.Tag;
+        const int before = flow.controls().form.step;
         randomAction(random);
-        const int step = flow.controls().Form1.Tag;
+        const int step = flow.controls().form.step;
         verdicts += (step == 27 && before != 27) ? 1 : 0;
         furthest = std::max(furthest, step);
         ASSERT_TRUE(form->shown()) << "after event " << done;
@@ -135,18 +135,18 @@ TEST_F(Soak, RandomInputForThousandsOfEvents) {
     resizeWindow(facts::ClientWidth, facts::ClientHeight);
     form->scroller()->scroll_to(0, 0);
     settle();
-    if (form->RadioGroup1->visible() == 0) {
-        click(form->Button1); // from the intro or a verdict to statement 1
+    if (form->answers->visible() == 0) {
+        click(form->mainButton); // from the intro or a verdict to statement 1
     }
-    for (int n = 0; n < 26 && form->RadioGroup1->visible() != 0; ++n) {
-        click(form->RadioGroup1->item(n % 4));
-        if (form->RadioGroup1->selection() < 0) {
-            click(form->RadioGroup1->item((n + 1) % 4)); // that item was already chosen
+    for (int n = 0; n < 26 && form->answers->visible() != 0; ++n) {
+        click(form->answers->item(n % 4));
+        if (form->answers->selection() < 0) {
+            click(form->answers->item((n + 1) % 4)); // that item was already chosen
         }
-        click(form->Button1);
+        click(form->mainButton);
     }
-    EXPECT_STREQ(form->Button1->label(), "Сначала");
-    EXPECT_EQ(flow.controls().Form1.Tag, 27);
+    EXPECT_STREQ(form->mainButton->label(), "Сначала");
+    EXPECT_EQ(flow.controls().form.step, 27);
     EXPECT_TRUE(widgetsShowTheModel());
 }
 

@@ -73,10 +73,10 @@ int offPicturePixels(const xscreen::Shot& s, const std::vector<Box>& skip) {
 class Form : public FormTest {
   protected:
     void start() {
-        click(form->Button1);
-        ASSERT_EQ(form->Label2->caption(), "Ворос №1");
+        click(form->mainButton);
+        ASSERT_EQ(form->questionNumber->caption(), "Ворос №1");
     }
-    void answer(int item) { click(form->RadioGroup1->item(item)); }
+    void answer(int item) { click(form->answers->item(item)); }
     // Another window takes the focus, then the form's window gets it back,
     // as when the user switches to another program and returns.
     void leaveAndComeBack() {
@@ -90,9 +90,9 @@ class Form : public FormTest {
     }
     // Controls drawn over the picture: the buttons and, when shown, the group.
     std::vector<Box> windowControls() const {
-        std::vector<Box> boxes{boxOf(form->Button1), boxOf(form->Button2)};
-        if (form->RadioGroup1->visible()) {
-            boxes.push_back(boxOf(form->RadioGroup1));
+        std::vector<Box> boxes{boxOf(form->mainButton), boxOf(form->exitButton)};
+        if (form->answers->visible()) {
+            boxes.push_back(boxOf(form->answers));
         }
         return boxes;
     }
@@ -100,21 +100,21 @@ class Form : public FormTest {
         const Fl_Scroll* scroll = form->scroller();
         EXPECT_FALSE(scroll->scrollbar.visible());
         EXPECT_FALSE(scroll->hscrollbar.visible());
-        EXPECT_LE(form->Label1->x() + form->Label1->w(), facts::ClientWidth)
-            << form->Label1->caption();
-        EXPECT_LE(form->Label1->y() + form->Label1->h(), form->RadioGroup1->y())
-            << form->Label1->caption();
+        EXPECT_LE(form->statement->x() + form->statement->w(), facts::ClientWidth)
+            << form->statement->caption();
+        EXPECT_LE(form->statement->y() + form->statement->h(), form->answers->y())
+            << form->statement->caption();
     }
 };
 
 TEST_F(Form, IntroShowsTextPictureAndButtonsOnly) {
-    EXPECT_EQ(form->Label1->caption(), shown(quiz::texts::Intro));
-    EXPECT_FALSE(form->Label2->visible());
-    EXPECT_FALSE(form->RadioGroup1->visible());
-    EXPECT_STREQ(form->Button1->label(), "Старт");
-    EXPECT_STREQ(form->Button2->label(), "Выход");
-    EXPECT_TRUE(form->Button1->active());
-    EXPECT_EQ(Fl::focus(), form->Button1);
+    EXPECT_EQ(form->statement->caption(), shown(quiz::texts::Intro));
+    EXPECT_FALSE(form->questionNumber->visible());
+    EXPECT_FALSE(form->answers->visible());
+    EXPECT_STREQ(form->mainButton->label(), "Старт");
+    EXPECT_STREQ(form->exitButton->label(), "Выход");
+    EXPECT_TRUE(form->mainButton->active());
+    EXPECT_EQ(Fl::focus(), form->mainButton);
     EXPECT_STREQ(form->label(), "Лорвента");
     EXPECT_EQ(form->w(), facts::ClientWidth);
     EXPECT_EQ(form->h(), facts::ClientHeight);
@@ -123,9 +123,9 @@ TEST_F(Form, IntroShowsTextPictureAndButtonsOnly) {
     keepShot(s, "intro");
     EXPECT_EQ(countIn(s, {0, 0, facts::ClientWidth, facts::ClientHeight}, isRed), 0)
         << "no question number on the intro";
-    EXPECT_GT(countIn(s, boxOf(form->Label1), isDark), 100) << "the intro text is drawn";
+    EXPECT_GT(countIn(s, boxOf(form->statement), isDark), 100) << "the intro text is drawn";
     auto skip = windowControls();
-    skip.push_back(boxOf(form->Label1));
+    skip.push_back(boxOf(form->statement));
     EXPECT_EQ(offPicturePixels(s, skip), 0) << "the pale picture fills the rest";
     expectLabelsFit();
 }
@@ -134,53 +134,53 @@ TEST_F(Form, WholeRunByClickingReachesTheVerdict) {
     start();
     for (int n = 1; n <= 25; ++n) {
         SCOPED_TRACE("statement " + std::to_string(n));
-        ASSERT_EQ(form->Label1->caption(), shown(Statements[static_cast<std::size_t>(n - 1)]));
-        ASSERT_EQ(form->Label2->caption(), "Ворос №" + std::to_string(n));
-        EXPECT_FALSE(form->Button1->active());
-        EXPECT_STREQ(form->Button1->label(), n == 25 ? "Результат" : "Далее");
+        ASSERT_EQ(form->statement->caption(), shown(Statements[static_cast<std::size_t>(n - 1)]));
+        ASSERT_EQ(form->questionNumber->caption(), "Ворос №" + std::to_string(n));
+        EXPECT_FALSE(form->mainButton->active());
+        EXPECT_STREQ(form->mainButton->label(), n == 25 ? "Результат" : "Далее");
         expectLabelsFit();
         if (n == 2) {
             const auto s = shot();
             keepShot(s, "statement");
-            EXPECT_GT(countIn(s, boxOf(form->Label2), isRed), 20) << "red question number";
+            EXPECT_GT(countIn(s, boxOf(form->questionNumber), isRed), 20) << "red question number";
         }
         const int item = (n * 7) % 4;
         answer(item);
-        EXPECT_TRUE(form->Button1->active());
-        EXPECT_EQ(form->RadioGroup1->selection(), item);
+        EXPECT_TRUE(form->mainButton->active());
+        EXPECT_EQ(form->answers->selection(), item);
         if (n == 25) {
             keepShot(shot(), "answered"); // the last statement, answered, "Результат"
         }
-        click(form->Button1);
+        click(form->mainButton);
     }
     // Items 3, 2, 1, 0 in turn (1, 2, 3 and 4 points), and 3 last: 61
     // points, the mature verdict.
-    EXPECT_EQ(form->Label1->caption(), shown(quiz::texts::Verdicts[1]));
-    EXPECT_FALSE(form->Label2->visible());
-    EXPECT_FALSE(form->RadioGroup1->visible());
-    EXPECT_STREQ(form->Button1->label(), "Сначала");
-    EXPECT_TRUE(form->Button1->active());
+    EXPECT_EQ(form->statement->caption(), shown(quiz::texts::Verdicts[1]));
+    EXPECT_FALSE(form->questionNumber->visible());
+    EXPECT_FALSE(form->answers->visible());
+    EXPECT_STREQ(form->mainButton->label(), "Сначала");
+    EXPECT_TRUE(form->mainButton->active());
     expectLabelsFit();
     const auto s = shot();
     keepShot(s, "verdict");
     EXPECT_EQ(countIn(s, {0, 0, facts::ClientWidth, facts::ClientHeight}, isRed), 0)
         << "no question number on the verdict";
     auto skip = windowControls();
-    skip.push_back(boxOf(form->Label1));
+    skip.push_back(boxOf(form->statement));
     EXPECT_EQ(offPicturePixels(s, skip), 0);
 }
 
 TEST_F(Form, EveryTextFitsOnThePicture) {
     // The longest texts go through the label one after another.
     for (const auto text : Statements) {
-        form->Label1->setCaption(text);
-        EXPECT_LE(form->Label1->x() + form->Label1->w(), facts::ClientWidth) << text;
-        EXPECT_LE(form->Label1->y() + form->Label1->h(), form->RadioGroup1->y()) << text;
+        form->statement->setCaption(text);
+        EXPECT_LE(form->statement->x() + form->statement->w(), facts::ClientWidth) << text;
+        EXPECT_LE(form->statement->y() + form->statement->h(), form->answers->y()) << text;
     }
     for (const auto text : quiz::texts::Verdicts) {
-        form->Label1->setCaption(text);
-        EXPECT_LE(form->Label1->x() + form->Label1->w(), facts::ClientWidth) << text;
-        EXPECT_LE(form->Label1->y() + form->Label1->h(), form->RadioGroup1->y()) << text;
+        form->statement->setCaption(text);
+        EXPECT_LE(form->statement->x() + form->statement->w(), facts::ClientWidth) << text;
+        EXPECT_LE(form->statement->y() + form->statement->h(), form->answers->y()) << text;
     }
 }
 
@@ -188,35 +188,35 @@ TEST_F(Form, ReplacedAnswerCountsOnlyTheLastChoice) {
     start();
     answer(0);
     answer(3);
-    EXPECT_EQ(form->RadioGroup1->selection(), 3);
-    click(form->Button1);
+    EXPECT_EQ(form->answers->selection(), 3);
+    click(form->mainButton);
     EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), 1.0);
-    EXPECT_EQ(form->RadioGroup1->selection(), -1);
+    EXPECT_EQ(form->answers->selection(), -1);
 }
 
 TEST_F(Form, FrameClickSelectsNothing) {
     start();
-    const Fl_Widget* group = form->RadioGroup1;
+    const Fl_Widget* group = form->answers;
     clickAt(group->x() + 20, group->y() + 5);              // the caption
     clickAt(group->x() + group->w() - 3, group->y() + 60); // the right edge of the frame
-    EXPECT_FALSE(form->Button1->active());
-    EXPECT_EQ(form->RadioGroup1->selection(), -1);
-    EXPECT_EQ(flow.controls().RadioGroup1.ItemIndex, -1);
+    EXPECT_FALSE(form->mainButton->active());
+    EXPECT_EQ(form->answers->selection(), -1);
+    EXPECT_EQ(flow.controls().answers.chosen, -1);
 }
 
 TEST_F(Form, RestartBeginsAFreshRun) {
     start();
     for (int n = 1; n <= 25; ++n) {
         answer(0);
-        click(form->Button1);
+        click(form->mainButton);
     }
-    ASSERT_STREQ(form->Button1->label(), "Сначала");
-    click(form->Button1);
-    EXPECT_EQ(form->Label1->caption(), shown(Statements[0]));
-    EXPECT_EQ(form->Label2->caption(), "Ворос №1");
-    EXPECT_TRUE(form->Label2->visible());
-    EXPECT_TRUE(form->RadioGroup1->visible());
-    EXPECT_STREQ(form->Button1->label(), "Далее");
+    ASSERT_STREQ(form->mainButton->label(), "Сначала");
+    click(form->mainButton);
+    EXPECT_EQ(form->statement->caption(), shown(Statements[0]));
+    EXPECT_EQ(form->questionNumber->caption(), "Ворос №1");
+    EXPECT_TRUE(form->questionNumber->visible());
+    EXPECT_TRUE(form->answers->visible());
+    EXPECT_STREQ(form->mainButton->label(), "Далее");
     EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), 0.0);
 }
 
@@ -224,29 +224,29 @@ TEST_F(Form, KeyboardDrivesTheQuiz) {
     key(XK_Escape);
     EXPECT_TRUE(form->shown()) << "Esc does nothing";
     key(XK_Return);
-    ASSERT_EQ(form->Label2->caption(), "Ворос №1") << "Enter presses Старт";
+    ASSERT_EQ(form->questionNumber->caption(), "Ворос №1") << "Enter presses Старт";
     key(XK_Return);
-    EXPECT_EQ(form->Label2->caption(), "Ворос №1") << "the focus left the disabled button";
+    EXPECT_EQ(form->questionNumber->caption(), "Ворос №1") << "the focus left the disabled button";
     key(XK_Tab);
-    EXPECT_EQ(Fl::focus(), form->RadioGroup1->item(0));
+    EXPECT_EQ(Fl::focus(), form->answers->item(0));
     for (unsigned long enter : {XK_Return, XK_KP_Enter}) {
         key(enter);
-        EXPECT_EQ(Fl::focus(), form->RadioGroup1->item(0)) << "Enter in the answers stays";
-        EXPECT_EQ(form->RadioGroup1->selection(), -1) << "and chooses nothing";
+        EXPECT_EQ(Fl::focus(), form->answers->item(0)) << "Enter in the answers stays";
+        EXPECT_EQ(form->answers->selection(), -1) << "and chooses nothing";
     }
     key(XK_space);
-    EXPECT_EQ(form->RadioGroup1->selection(), 0);
+    EXPECT_EQ(form->answers->selection(), 0);
     key(XK_Down);
-    EXPECT_EQ(form->RadioGroup1->selection(), 1);
+    EXPECT_EQ(form->answers->selection(), 1);
     EXPECT_EQ(score.AnswerWeight, 3.0);
     key(XK_Tab);
-    EXPECT_EQ(Fl::focus(), form->Button1);
+    EXPECT_EQ(Fl::focus(), form->mainButton);
     key(XK_Tab);
-    EXPECT_EQ(Fl::focus(), form->Button2);
+    EXPECT_EQ(Fl::focus(), form->exitButton);
     key(XK_Tab, true);
-    EXPECT_EQ(Fl::focus(), form->Button1);
+    EXPECT_EQ(Fl::focus(), form->mainButton);
     key(XK_space);
-    EXPECT_EQ(form->Label2->caption(), "Ворос №2");
+    EXPECT_EQ(form->questionNumber->caption(), "Ворос №2");
     EXPECT_EQ(quiz::totalAsDouble(score.ScoreSum), 3.0);
 }
 
@@ -255,21 +255,22 @@ TEST_F(Form, EnterOnResultShowsTheVerdictAndASecondEnterKeepsIt) {
     for (int n = 1; n <= 25; ++n) {
         answer(2);
         if (n < 25) {
-            click(form->Button1);
+            click(form->mainButton);
         }
     }
     key(XK_Tab);
-    ASSERT_EQ(Fl::focus(), form->Button1);
-    ASSERT_STREQ(form->Button1->label(), "Результат");
+    ASSERT_EQ(Fl::focus(), form->mainButton);
+    ASSERT_STREQ(form->mainButton->label(), "Результат");
     key(XK_Return);
-    ASSERT_STREQ(form->Button1->label(), "Сначала");
+    ASSERT_STREQ(form->mainButton->label(), "Сначала");
     EXPECT_EQ(Fl::focus(), form.get()) << "the focus goes to the form after the advances";
     key(XK_Return);
-    EXPECT_EQ(form->Label1->caption(), shown(quiz::texts::Verdicts[1])) << "the verdict stays";
+    EXPECT_EQ(form->statement->caption(), shown(quiz::texts::Verdicts[1])) << "the verdict stays";
     key(XK_Tab);
-    EXPECT_EQ(Fl::focus(), form->Button1);
+    EXPECT_EQ(Fl::focus(), form->mainButton);
     key(XK_Return);
-    EXPECT_EQ(form->Label2->caption(), "Ворос №1") << "Enter on the focused Сначала restarts";
+    EXPECT_EQ(form->questionNumber->caption(), "Ворос №1")
+        << "Enter on the focused Сначала restarts";
 }
 
 struct FocusCase {
@@ -287,32 +288,32 @@ TEST_P(FocusReturn, FocusComesBackWhereItWasWhenTheWindowIsActiveAgain) {
     for (int n = 1; n <= c.answered; ++n) {
         answer(1);
         if (n < 25) {
-            click(form->Button1);
+            click(form->mainButton);
         }
     }
     if (c.result) {
         key(XK_Tab);
-        ASSERT_STREQ(form->Button1->label(), "Результат");
+        ASSERT_STREQ(form->mainButton->label(), "Результат");
         key(XK_Return);
     }
     if (c.tabToAnswer) {
         key(XK_Tab);
         key(XK_Down);
-        ASSERT_EQ(Fl::focus(), form->RadioGroup1->item(1));
+        ASSERT_EQ(Fl::focus(), form->answers->item(1));
     }
     Fl_Widget* const before = Fl::focus();
-    const std::string label1 = form->Label1->caption();
-    const std::string label2 = form->Label2->caption();
-    const int selection = form->RadioGroup1->selection();
+    const std::string label1 = form->statement->caption();
+    const std::string label2 = form->questionNumber->caption();
+    const int selection = form->answers->selection();
 
     leaveAndComeBack();
     EXPECT_EQ(Fl::focus(), before) << "the focus is where it was";
     if (!c.tabToAnswer) {
         EXPECT_EQ(Fl::focus(), form.get());
         key(XK_Return);
-        EXPECT_EQ(form->Label1->caption(), label1) << "Enter does nothing";
-        EXPECT_EQ(form->Label2->caption(), label2);
-        EXPECT_EQ(form->RadioGroup1->selection(), selection);
+        EXPECT_EQ(form->statement->caption(), label1) << "Enter does nothing";
+        EXPECT_EQ(form->questionNumber->caption(), label2);
+        EXPECT_EQ(form->answers->selection(), selection);
     }
 }
 
@@ -324,26 +325,26 @@ INSTANTIATE_TEST_SUITE_P(Form, FocusReturn,
 
 TEST_F(Form, TabCyclesThroughTheShownControls) {
     // In the intro only the two buttons take the focus.
-    ASSERT_EQ(Fl::focus(), form->Button1);
+    ASSERT_EQ(Fl::focus(), form->mainButton);
     key(XK_Tab);
-    EXPECT_EQ(Fl::focus(), form->Button2);
+    EXPECT_EQ(Fl::focus(), form->exitButton);
     key(XK_Tab);
-    EXPECT_EQ(Fl::focus(), form->Button1) << "from Выход back to Старт";
+    EXPECT_EQ(Fl::focus(), form->mainButton) << "from Выход back to Старт";
     key(XK_Tab, true);
-    EXPECT_EQ(Fl::focus(), form->Button2) << "Shift+Tab from Старт to Выход";
+    EXPECT_EQ(Fl::focus(), form->exitButton) << "Shift+Tab from Старт to Выход";
 
-    start(); // the focus is now on the form; Button1 is disabled
+    start(); // the focus is now on the form; mainButton is disabled
     struct Step {
         bool shift;
         const Fl_Widget* expected;
         const char* what;
     };
     const Step steps[] = {
-        {false, form->RadioGroup1->item(0), "Tab from the form enters the answers"},
-        {false, form->Button2, "the disabled Далее is skipped"},
-        {false, form->RadioGroup1->item(0), "from Выход round to the answers"},
-        {true, form->Button2, "Shift+Tab from the answers round to Выход"},
-        {true, form->RadioGroup1->item(0), "Shift+Tab from Выход skips Далее"},
+        {false, form->answers->item(0), "Tab from the form enters the answers"},
+        {false, form->exitButton, "the disabled Далее is skipped"},
+        {false, form->answers->item(0), "from Выход round to the answers"},
+        {true, form->exitButton, "Shift+Tab from the answers round to Выход"},
+        {true, form->answers->item(0), "Shift+Tab from Выход skips Далее"},
     };
     for (const auto& step : steps) {
         key(XK_Tab, step.shift);
@@ -351,11 +352,11 @@ TEST_F(Form, TabCyclesThroughTheShownControls) {
     }
     key(XK_space); // the first answer; Далее is enabled now
     const Step answered[] = {
-        {false, form->Button1, "Tab from the answers to Далее"},
-        {false, form->Button2, "then Выход"},
-        {false, form->RadioGroup1->item(0), "then round to the chosen answer"},
-        {true, form->Button2, "and back"},
-        {true, form->Button1, "and back again"},
+        {false, form->mainButton, "Tab from the answers to Далее"},
+        {false, form->exitButton, "then Выход"},
+        {false, form->answers->item(0), "then round to the chosen answer"},
+        {true, form->exitButton, "and back"},
+        {true, form->mainButton, "and back again"},
     };
     for (const auto& step : answered) {
         key(XK_Tab, step.shift);
@@ -366,29 +367,29 @@ TEST_F(Form, TabCyclesThroughTheShownControls) {
 TEST_F(Form, OneLineTextLeavesNoTraceOfTheTwoLineText) {
     start();
     answer(1);
-    click(form->Button1); // statement 2: two lines
-    const Box twoLines = boxOf(form->Label1);
+    click(form->mainButton); // statement 2: two lines
+    const Box twoLines = boxOf(form->statement);
     ASSERT_GT(countIn(shot(), {twoLines.x, twoLines.y + twoLines.h / 2, twoLines.w, twoLines.h / 2},
                       isDark),
               50);
     answer(1);
-    click(form->Button1); // statement 3: one line
-    const Box oneLine = boxOf(form->Label1);
+    click(form->mainButton); // statement 3: one line
+    const Box oneLine = boxOf(form->statement);
     ASSERT_LT(oneLine.h, twoLines.h);
     const auto s = shot();
     const Box secondLine{0, oneLine.y + oneLine.h, facts::ClientWidth,
                          twoLines.y + twoLines.h - (oneLine.y + oneLine.h)};
     EXPECT_EQ(countIn(s, secondLine, isDark), 0);
     EXPECT_EQ(offPicturePixels(s, {{0, 0, facts::ClientWidth, oneLine.y + oneLine.h},
-                                   boxOf(form->RadioGroup1),
-                                   boxOf(form->Button1),
-                                   boxOf(form->Button2)}),
+                                   boxOf(form->answers),
+                                   boxOf(form->mainButton),
+                                   boxOf(form->exitButton)}),
               0);
 }
 
 TEST_F(Form, ShrinkingShowsScrollBarsThatMoveEverything) {
-    const int buttonX = form->Button1->x();
-    const int labelX = form->Label1->x();
+    const int buttonX = form->mainButton->x();
+    const int labelX = form->statement->x();
     resizeWindow(200, 150);
     Fl_Scroll* scroll = form->scroller();
     ASSERT_EQ(form->w(), 200);
@@ -396,10 +397,10 @@ TEST_F(Form, ShrinkingShowsScrollBarsThatMoveEverything) {
     EXPECT_TRUE(scroll->hscrollbar.visible());
     scroll->scroll_to(60, 40);
     settle();
-    EXPECT_EQ(form->Button1->x(), buttonX - 60);
-    EXPECT_EQ(form->Label1->x(), labelX - 60);
-    EXPECT_EQ(form->Image1->x(), -60);
-    EXPECT_EQ(form->Image1->w(), facts::ClientWidth) << "nothing stretches";
+    EXPECT_EQ(form->mainButton->x(), buttonX - 60);
+    EXPECT_EQ(form->statement->x(), labelX - 60);
+    EXPECT_EQ(form->background->x(), -60);
+    EXPECT_EQ(form->background->w(), facts::ClientWidth) << "nothing stretches";
     keepShot(shot(), "scrolled");
 }
 
@@ -409,7 +410,7 @@ TEST_F(Form, GrowingAfterScrollingBringsTheContentBack) {
     scroll->scroll_to(facts::ClientWidth - 200 + Fl::scrollbar_size(),
                       facts::ClientHeight - 150 + Fl::scrollbar_size());
     settle();
-    ASSERT_LT(form->Image1->x(), 0) << "scrolled to the far corner";
+    ASSERT_LT(form->background->x(), 0) << "scrolled to the far corner";
 
     struct Size {
         int w, h;
@@ -425,10 +426,10 @@ TEST_F(Form, GrowingAfterScrollingBringsTheContentBack) {
         const auto s = shot();
         EXPECT_EQ(scroll->scrollbar.visible() || scroll->hscrollbar.visible(), size.bars);
         if (!size.bars) {
-            EXPECT_EQ(form->Image1->x(), 0);
-            EXPECT_EQ(form->Image1->y(), 0);
-            EXPECT_EQ(form->Label1->x(), 8) << "the intro is where it was designed";
-            EXPECT_GT(countIn(s, boxOf(form->Label1), isDark), 100) << "and can be read";
+            EXPECT_EQ(form->background->x(), 0);
+            EXPECT_EQ(form->background->y(), 0);
+            EXPECT_EQ(form->statement->x(), 8) << "the intro is where it was designed";
+            EXPECT_GT(countIn(s, boxOf(form->statement), isDark), 100) << "and can be read";
         }
         if (size.w == 450) {
             keepShot(s, "regrown");
@@ -440,8 +441,8 @@ TEST_F(Form, EnlargingShowsFormColourAndMovesNothing) {
     resizeWindow(500, 400);
     ASSERT_EQ(form->w(), 500);
     EXPECT_FALSE(form->scroller()->scrollbar.visible());
-    EXPECT_EQ(form->Button1->x(), 240);
-    EXPECT_EQ(form->Image1->w(), facts::ClientWidth);
+    EXPECT_EQ(form->mainButton->x(), 240);
+    EXPECT_EQ(form->background->w(), facts::ClientWidth);
     const auto s = shot();
     EXPECT_EQ(s.at(400, 100), FormColour);
     EXPECT_EQ(s.at(100, 300), FormColour);
@@ -451,14 +452,14 @@ TEST_F(Form, EnlargingShowsFormColourAndMovesNothing) {
 TEST_F(Form, DamagedPictureLeavesFormColourAndTheQuizWorks) {
     const auto good = resources::backgroundJpeg();
     open(good.first(good.size() / 2));
-    ASSERT_TRUE(form->Image1->header().has_value()) << "the header is intact";
+    ASSERT_TRUE(form->background->header().has_value()) << "the header is intact";
     const auto s = shot();
-    EXPECT_TRUE(form->Image1->decodeTried());
-    EXPECT_FALSE(form->Image1->hasPicture());
+    EXPECT_TRUE(form->background->decodeTried());
+    EXPECT_FALSE(form->background->hasPicture());
     EXPECT_EQ(s.at(200, 10), FormColour);
     EXPECT_EQ(s.at(150, 100), FormColour);
     start();
-    EXPECT_EQ(form->Label1->caption(), shown(Statements[0]));
+    EXPECT_EQ(form->statement->caption(), shown(Statements[0]));
 }
 
 // What the error box showed; the box is closed as soon as it is seen.
@@ -496,7 +497,7 @@ void waitForBox(const SeenBox& seen) {
 }
 
 TEST_F(Form, UncoveredPartsShowWhatWasThereBefore) {
-    click(form->Button1); // a statement, with its number and answers
+    click(form->mainButton); // a statement, with its number and answers
     settle();
     const auto before = shot();
     const auto cover = xscreen::coverPart(display(), formWindow(), 20, 30, 250, 150);

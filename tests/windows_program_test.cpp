@@ -262,19 +262,20 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
     quiz::QuizFlow flow(score);
     auto arrival = [&flow] {
         const auto& controls = flow.controls();
-        const std::string text = printed(controls.Label1.Caption);
-        return controls.Label2.Visible ? controls.Label2.Caption + ". " + text : text;
+        const std::string text = printed(controls.statement.caption);
+        return controls.questionNumber.visible ? controls.questionNumber.caption + ". " + text
+                                               : text;
     };
-    flow.FormActivate();
+    flow.showIntro();
     const std::string intro = arrival();
     ASSERT_FALSE(intro.empty());
-    flow.Button1Click();
+    flow.pressMainButton();
     const std::string first = arrival();
     std::string second;
     for (int n = 1; n <= 24; ++n) {
-        flow.setItemIndex((n - 1) % 4);
-        flow.RadioGroup1Click();
-        flow.Button1Click();
+        flow.selectAnswer((n - 1) % 4);
+        flow.answerChosen();
+        flow.pressMainButton();
         second = n == 1 ? arrival() : second;
     }
     // The client's answers, items 0, 1, 2, 3 in turn (4, 3, 2 and 1

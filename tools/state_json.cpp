@@ -60,14 +60,14 @@ std::string jsonBool(bool value) {
 }
 
 std::string label(const quiz::LabelState& l) {
-    return "{\"Caption\":" + jsonString(l.Caption) + ",\"Visible\":" + jsonBool(l.Visible) + "}";
+    return "{\"Caption\":" + jsonString(l.caption) + ",\"Visible\":" + jsonBool(l.visible) + "}";
 }
 
 std::string button(const quiz::ButtonState& b, bool withTag) {
-    std::string out = "{\"Caption\":" + jsonString(b.Caption) +
-                      ",\"Visible\":" + jsonBool(b.Visible) + ",\"Enabled\":" + jsonBool(b.Enabled);
+    std::string out = "{\"Caption\":" + jsonString(b.caption) +
+                      ",\"Visible\":" + jsonBool(b.visible) + ",\"Enabled\":" + jsonBool(b.enabled);
     if (withTag) {
-        out += ",\"Tag\":" + std::to_string(b.Tag);
+        out += ",\"Tag\":" + std::to_string(b.step);
     }
     return out + "}";
 }
@@ -86,15 +86,16 @@ std::string total(const quiz::ScoreTotal& sum) {
 
 std::string stateJson(std::string_view event, bool delivered, const quiz::Controls& c,
                       const quiz::ScoreKeeper& score) {
-    const auto& group = c.RadioGroup1;
+    const auto& group = c.answers;
     return "{\"event\":" + jsonString(event) + ",\"delivered\":" + jsonBool(delivered) +
-           ",\"closed\":" + jsonBool(c.Form1.Closed) +
-           ",\"Form1\":{\"Tag\":" + std::to_string(c.Form1.Tag) +
-           "},\"Label1\":" + label(c.Label1) + ",\"Label2\":" + label(c.Label2) +
-           ",\"RadioGroup1\":{\"Visible\":" + jsonBool(group.Visible) +
-           ",\"Enabled\":" + jsonBool(group.Enabled) +
-           ",\"ItemIndex\":" + std::to_string(group.ItemIndex) +
-           "},\"Button1\":" + button(c.Button1, true) + ",\"Button2\":" + button(c.Button2, false) +
+           ",\"closed\":" + jsonBool(c.form.closed) +
+           ",\"Form1\":{\"Tag\":" + std::to_string(c.form.step) +
+           "},\"Label1\":" + label(c.statement) + ",\"Label2\":" + label(c.questionNumber) +
+           ",\"RadioGroup1\":{\"Visible\":" + jsonBool(group.visible) +
+           ",\"Enabled\":" + jsonBool(group.enabled) +
+           ",\"ItemIndex\":" + std::to_string(group.chosen) +
+           "},\"Button1\":" + button(c.mainButton, true) +
+           ",\"Button2\":" + button(c.exitButton, false) +
            ",\"AnswerWeight\":" + jsonNumber(score.AnswerWeight) +
            ",\"ScoreSum\":" + total(score.ScoreSum) +
            ",\"QuestionCounter\":" + jsonNumber(score.QuestionCounter) + "}";

@@ -11,7 +11,7 @@ TraceSession::Outcome TraceSession::play(const ParsedLine& event) {
             return {false, "the window is already created"};
         }
         created_ = true;
-        flow_.FormActivate();
+        flow_.showIntro();
         return {true, {}};
     }
     if (!created_) {
@@ -21,9 +21,9 @@ TraceSession::Outcome TraceSession::play(const ParsedLine& event) {
     case EventKind::Select:
         return {deliver::selectItem(flow_, event.item), {}};
     case EventKind::ClickButton1:
-        return {deliver::clickButton1(flow_), {}};
+        return {deliver::clickMainButton(flow_), {}};
     case EventKind::ClickButton2:
-        return {deliver::clickButton2(flow_), {}};
+        return {deliver::clickExitButton(flow_), {}};
     case EventKind::ClickFrame:
         return {deliver::clickFrame(flow_), {}};
     case EventKind::Close:

@@ -7,17 +7,17 @@
 
 namespace {
 
-enum : int { Label1 = 1, Label2, Group, FirstAnswer, Button1 = 10, Button2 };
+enum : int { Statement = 1, QuestionNumber, Group, FirstAnswer, MainButton = 10, ExitButton };
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_COMMAND && LOWORD(w) == Button1) {
-        SetDlgItemTextW(window, Label1, L"У меня хорошее чувство юмора.");
-        for (int id = Label2; id < FirstAnswer + 4; ++id) {
+    if (message == WM_COMMAND && LOWORD(w) == MainButton) {
+        SetDlgItemTextW(window, Statement, L"У меня хорошее чувство юмора.");
+        for (int id = QuestionNumber; id < FirstAnswer + 4; ++id) {
             ShowWindow(GetDlgItem(window, id), SW_SHOW);
         }
         return 0;
     }
-    if (message == WM_COMMAND && LOWORD(w) == Button2) {
+    if (message == WM_COMMAND && LOWORD(w) == ExitButton) {
         DestroyWindow(window);
         return 0;
     }
@@ -56,8 +56,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     const DWORD shown = WS_CHILD | WS_VISIBLE;
     const Control controls[] = {
         {L"STATIC", L"Чтобы узнать свой психологический возраст,\nчестно ответьте на 25 вопросов.",
-         shown, 8, 24, 300, 30, Label1},
-        {L"STATIC", L"Ворос №1", hidden, 8, 8, 60, 14, Label2},
+         shown, 8, 24, 300, 30, Statement},
+        {L"STATIC", L"Ворос №1", hidden, 8, 8, 60, 14, QuestionNumber},
         {L"BUTTON", L"  Вариант ответа  ", hidden | BS_GROUPBOX, 8, 112, 201, 105, Group},
         {L"BUTTON", L"полностью согласен (на) ", hidden | BS_AUTORADIOBUTTON | WS_GROUP, 16, 127,
          185, 21, FirstAnswer},
@@ -67,8 +67,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
          FirstAnswer + 2},
         {L"BUTTON", L"категорически не согласен (на)", hidden | BS_AUTORADIOBUTTON, 16, 190, 185,
          21, FirstAnswer + 3},
-        {L"BUTTON", L"Старт", shown | WS_TABSTOP | BS_DEFPUSHBUTTON, 240, 152, 75, 25, Button1},
-        {L"BUTTON", L"Выход", shown | WS_TABSTOP, 240, 184, 75, 25, Button2},
+        {L"BUTTON", L"Старт", shown | WS_TABSTOP | BS_DEFPUSHBUTTON, 240, 152, 75, 25, MainButton},
+        {L"BUTTON", L"Выход", shown | WS_TABSTOP, 240, 184, 75, 25, ExitButton},
     };
     for (const Control& c : controls) {
         HWND control =

@@ -30,7 +30,7 @@ void FormTest::open(std::span<const unsigned char> jpeg) {
         form.reset();
     }
     metrics = formMetricsFor(platform::screenDensity());
-    form = std::make_unique<TForm1>(flow, metrics, jpeg, pictureColoursForScreen());
+    form = std::make_unique<QuizWindow>(flow, metrics, jpeg, pictureColoursForScreen());
     form->show();
     for (int i = 0; i < 200 && !form->visible(); ++i) {
         Fl::wait(0.01);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/form_metrics.h"
-#include "app/tform1.h"
+#include "app/quiz_window.h"
 #include "quiz/quiz_flow.h"
 #include "tests/support/x_screen.h"
 
@@ -51,5 +51,5 @@ class FormTest : public ::testing::Test {
     quiz::ScoreKeeper score;
     quiz::QuizFlow flow{score};
     FormMetrics metrics;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QuizWindow> form;
 };

@@ -7,8 +7,8 @@
 namespace layout {
 
 constexpr int ButtonX = 240 + 37; // the buttons' middle
-constexpr int StartY = 152 + 12; // Button1: Старт, Далее, Результат, Сначала
-constexpr int ExitY = 184 + 12; // Button2: Выход
+constexpr int StartY = 152 + 12; // mainButton: Старт, Далее, Результат, Сначала
+constexpr int ExitY = 184 + 12; // exitButton: Выход
 
 // The intro's, statement's or verdict's text: its box and its lines.
 constexpr int TextX = 8;

@@ -23,23 +23,23 @@ class PictureBox;
 // the quiz's control model onto its widgets; it keeps no quiz state itself.
 // Its focus policy, its scrolling area, its colours and its frame are parts
 // of their own.
-class TForm1 : public Fl_Double_Window {
+class QuizWindow : public Fl_Double_Window {
   public:
-    TForm1(quiz::QuizFlow& flow, const FormMetrics& metrics, std::span<const unsigned char> jpeg,
-           picture::Colours colours);
-    TForm1(const TForm1&) = delete;
-    TForm1& operator=(const TForm1&) = delete;
+    QuizWindow(quiz::QuizFlow& flow, const FormMetrics& metrics,
+               std::span<const unsigned char> jpeg, picture::Colours colours);
+    QuizWindow(const QuizWindow&) = delete;
+    QuizWindow& operator=(const QuizWindow&) = delete;
 
-    // Shows the window, with the focus on Button1 and the frame set up.
+    // Shows the window, with the focus on mainButton and the frame set up.
     void show() override;
     int handle(int event) override;
 
-    PictureBox* Image1 = nullptr;
-    CaptionLabel* Label1 = nullptr;
-    CaptionLabel* Label2 = nullptr;
-    AnswerGroup* RadioGroup1 = nullptr;
-    FormButton* Button1 = nullptr;
-    FormButton* Button2 = nullptr;
+    PictureBox* background = nullptr;
+    CaptionLabel* statement = nullptr;
+    CaptionLabel* questionNumber = nullptr;
+    AnswerGroup* answers = nullptr;
+    FormButton* mainButton = nullptr;
+    FormButton* exitButton = nullptr;
     Fl_Scroll* scroller() const;
 
   private:

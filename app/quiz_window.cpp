@@ -1,4 +1,4 @@
-#include "app/tform1.h"
+#include "app/quiz_window.h"
 
 #include "app/answer_group.h"
 #include "app/caption_label.h"
@@ -41,25 +41,25 @@ void setEnabled(Fl_Widget& widget, bool enabled) {
 // A label is hidden before its text changes and shown after, so that a
 // hidden label's text is never measured or drawn.
 void setLabel(CaptionLabel& label, const quiz::LabelState& state) {
-    if (!state.Visible) {
+    if (!state.visible) {
         setVisible(label, false);
     }
-    label.setCaption(state.Caption);
-    setVisible(label, state.Visible);
+    label.setCaption(state.caption);
+    setVisible(label, state.visible);
 }
 
 void setButton(FormButton& button, const quiz::ButtonState& state) {
-    if (button.label() == nullptr || state.Caption != button.label()) {
-        button.copy_label(state.Caption.c_str());
+    if (button.label() == nullptr || state.caption != button.label()) {
+        button.copy_label(state.caption.c_str());
     }
-    setVisible(button, state.Visible);
-    setEnabled(button, state.Enabled);
+    setVisible(button, state.visible);
+    setEnabled(button, state.enabled);
 }
 
 } // namespace
 
-TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m, std::span<const unsigned char> jpeg,
-               picture::Colours colours)
+QuizWindow::QuizWindow(quiz::QuizFlow& flow, const FormMetrics& m,
+                       std::span<const unsigned char> jpeg, picture::Colours colours)
     : Fl_Double_Window(DesignLeft, DesignTop, ClientWidth, ClientHeight), flow_(flow), metrics_(m) {
     const std::string title(quiz::texts::WindowTitle);
     copy_label(title.c_str());
@@ -71,32 +71,32 @@ TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m, std::span<const unsig
     // The widgets are owned by their FLTK groups, which delete their children.
     scroll_ = new FormScroll(0, 0, ClientWidth, ClientHeight);
 
-    Image1 = new PictureBox(0, 0, m.px(333), m.px(233), jpeg, colours);
-    Label1 = new CaptionLabel(m.px(8), m.px(24), m.font, m.fontSize, FL_FOREGROUND_COLOR);
-    Label2 = new CaptionLabel(m.px(8), m.px(8), m.boldFont, m.label2FontSize, FL_RED);
-    RadioGroup1 =
+    background = new PictureBox(0, 0, m.px(333), m.px(233), jpeg, colours);
+    statement = new CaptionLabel(m.px(8), m.px(24), m.font, m.fontSize, FL_FOREGROUND_COLOR);
+    questionNumber = new CaptionLabel(m.px(8), m.px(8), m.boldFont, m.label2FontSize, FL_RED);
+    answers =
         new AnswerGroup(m.px(8), m.px(112), m.px(201), m.px(105), quiz::texts::AnswerGroupCaption,
                         quiz::texts::AnswerItems, m.font, m.fontSize, m.px(13));
-    Button1 = new FormButton(m.px(240), m.px(152), m.px(75), m.px(25));
-    Button2 = new FormButton(m.px(240), m.px(184), m.px(75), m.px(25));
-    for (FormButton* button : {Button1, Button2}) {
+    mainButton = new FormButton(m.px(240), m.px(152), m.px(75), m.px(25));
+    exitButton = new FormButton(m.px(240), m.px(184), m.px(75), m.px(25));
+    for (FormButton* button : {mainButton, exitButton}) {
         button->labelfont(m.font);
         button->labelsize(m.fontSize);
     }
     scroll_->end();
     end();
 
-    RadioGroup1->onSelect([this](int item) {
+    answers->onSelect([this](int item) {
         dispatch([item](quiz::QuizFlow& f) { return quiz::deliver::selectItem(f, item); });
     });
-    Button1->callback(
+    mainButton->callback(
         [](Fl_Widget*, void* self) {
-            static_cast<TForm1*>(self)->dispatch(quiz::deliver::clickButton1);
+            static_cast<QuizWindow*>(self)->dispatch(quiz::deliver::clickMainButton);
         },
         this);
-    Button2->callback(
+    exitButton->callback(
         [](Fl_Widget*, void* self) {
-            static_cast<TForm1*>(self)->dispatch(quiz::deliver::clickButton2);
+            static_cast<QuizWindow*>(self)->dispatch(quiz::deliver::clickExitButton);
         },
         this);
     callback(
@@ -105,65 +105,65 @@ TForm1::TForm1(quiz::QuizFlow& flow, const FormMetrics& m, std::span<const unsig
             if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
                 return;
             }
-            static_cast<TForm1*>(self)->dispatch(quiz::deliver::closeWindow);
+            static_cast<QuizWindow*>(self)->dispatch(quiz::deliver::closeWindow);
         },
         this);
 
     resizable(scroll_);
     size_range(1, 1);
 
-    focus_.emplace(*this, std::array<Fl_Widget*, 3>{RadioGroup1, Button1, Button2});
+    focus_.emplace(*this, std::array<Fl_Widget*, 3>{answers, mainButton, exitButton});
     applyScheme(platform::schemeColours());
-    flow_.FormActivate();
+    flow_.showIntro();
     mirror();
 }
 
-Fl_Scroll* TForm1::scroller() const {
+Fl_Scroll* QuizWindow::scroller() const {
     return scroll_;
 }
 
-void TForm1::applyScheme(const platform::SchemeColours& colours) {
+void QuizWindow::applyScheme(const platform::SchemeColours& colours) {
     if (colours == scheme_) {
         return; // a setting that changed nothing of the colours
     }
     scheme_ = colours;
-    applyColours(colours, *Image1, {Button1, Button2});
+    applyColours(colours, *background, {mainButton, exitButton});
     redraw();
 }
 
-template <typename Event> void TForm1::dispatch(Event event) {
+template <typename Event> void QuizWindow::dispatch(Event event) {
     runReportingErrors([&] {
-        const bool button1HadFocus = Fl::focus() == Button1;
-        const int disablings = flow_.controls().Button1.Disablings;
+        const bool button1HadFocus = Fl::focus() == mainButton;
+        const int disablings = flow_.controls().mainButton.disablings;
         event(flow_);
         mirror();
-        if (button1HadFocus && flow_.controls().Button1.Disablings != disablings) {
+        if (button1HadFocus && flow_.controls().mainButton.disablings != disablings) {
             focus_->handToTheForm();
         }
     });
 }
 
-void TForm1::mirror() {
+void QuizWindow::mirror() {
     const quiz::Controls& c = flow_.controls();
-    setLabel(*Label1, c.Label1);
-    if (c.Label2.Visible) {
+    setLabel(*statement, c.statement);
+    if (c.questionNumber.visible) {
         metrics_.useBoldFace();
     }
-    setLabel(*Label2, c.Label2);
-    RadioGroup1->setSelection(c.RadioGroup1.ItemIndex);
-    setVisible(*RadioGroup1, c.RadioGroup1.Visible);
-    setEnabled(*RadioGroup1, c.RadioGroup1.Enabled);
-    setButton(*Button1, c.Button1);
-    setButton(*Button2, c.Button2);
-    if (c.Form1.Closed) {
+    setLabel(*questionNumber, c.questionNumber);
+    answers->setSelection(c.answers.chosen);
+    setVisible(*answers, c.answers.visible);
+    setEnabled(*answers, c.answers.enabled);
+    setButton(*mainButton, c.mainButton);
+    setButton(*exitButton, c.exitButton);
+    if (c.form.closed) {
         hide();
     }
 }
 
-void TForm1::show() {
+void QuizWindow::show() {
     const bool first = !shown();
-    if (first && Button1->visible() && Button1->active()) {
-        Button1->take_focus();
+    if (first && mainButton->visible() && mainButton->active()) {
+        mainButton->take_focus();
         // Without a window manager FLTK shows the window in order to give
         // it the focus, through this very function: it is then shown, the
         // first time's work done, and nothing is left to do here.
@@ -176,13 +176,13 @@ void TForm1::show() {
         return;
     }
     // A picture the scheme leaves out is sent only if it comes back.
-    if (Image1->visible()) {
-        Image1->prepare();
+    if (background->visible()) {
+        background->prepare();
     }
     frame_.showFirst(DesignLeft, DesignTop, [this] { Fl_Double_Window::show(); });
     schemeWatch_.attach(*this);
 }
 
-int TForm1::handle(int event) {
+int QuizWindow::handle(int event) {
     return focus_->handle(event) ? 1 : Fl_Double_Window::handle(event);
 }
