@@ -66,12 +66,12 @@ struct CharacterBox {
 struct FormSnapshot {
     ControlState window; // text: the title; focused: the form itself has the focus
     bool active = false; // the window has the keyboard focus of the desktop
-    ControlState label1;
-    ControlState label2;
+    ControlState statement;
+    ControlState questionNumber;
     ControlState group; // text: the group's caption
     std::array<ControlState, 4> answers;
-    ControlState button1;
-    ControlState button2;
+    ControlState mainButton;
+    ControlState exitButton;
 };
 static_assert(std::is_trivially_copyable_v<FormSnapshot> &&
               std::is_standard_layout_v<FormSnapshot>);
@@ -79,15 +79,15 @@ static_assert(std::is_trivially_copyable_v<FormSnapshot> &&
 // The form's parts, in the order of the tree a screen reader is shown.
 enum class Part {
     form,
-    label1,
-    label2,
+    statement,
+    questionNumber,
     group,
     answer1,
     answer2,
     answer3,
     answer4,
-    button1,
-    button2
+    mainButton,
+    exitButton
 };
 inline constexpr int PartCount = 10;
 
@@ -95,16 +95,16 @@ inline const ControlState& stateOf(const FormSnapshot& state, Part part) {
     switch (part) {
     case Part::form:
         return state.window;
-    case Part::label1:
-        return state.label1;
-    case Part::label2:
-        return state.label2;
+    case Part::statement:
+        return state.statement;
+    case Part::questionNumber:
+        return state.questionNumber;
     case Part::group:
         return state.group;
-    case Part::button1:
-        return state.button1;
-    case Part::button2:
-        return state.button2;
+    case Part::mainButton:
+        return state.mainButton;
+    case Part::exitButton:
+        return state.exitButton;
     default:
         return state
             .answers[static_cast<std::size_t>(part) - static_cast<std::size_t>(Part::answer1)];

@@ -58,8 +58,9 @@ accessibility::FormSnapshot WidgetForm::state() const noexcept {
     s.active =
         Fl::focus() != nullptr && (Fl::focus() == &form_ || Fl::focus()->window() == &form_ ||
                                    Fl::focus()->top_window() == &form_);
-    s.label1 = stateOf(*form_.statement, form_, withNewLines(form_.statement->caption()));
-    s.label2 = stateOf(*form_.questionNumber, form_, withNewLines(form_.questionNumber->caption()));
+    s.statement = stateOf(*form_.statement, form_, withNewLines(form_.statement->caption()));
+    s.questionNumber =
+        stateOf(*form_.questionNumber, form_, withNewLines(form_.questionNumber->caption()));
     s.group = stateOf(*form_.answers, form_, trimmed(form_.answers->caption()));
     for (int i = 0; i < AnswerGroup::ItemCount; ++i) {
         const Fl_Round_Button& item = *form_.answers->item(i);
@@ -67,16 +68,16 @@ accessibility::FormSnapshot WidgetForm::state() const noexcept {
         answer = stateOf(item, form_, trimmed(textOf(item.label())));
         answer.checked = item.value() != 0;
     }
-    s.button1 = stateOf(*form_.mainButton, form_, textOf(form_.mainButton->label()));
-    s.button2 = stateOf(*form_.exitButton, form_, textOf(form_.exitButton->label()));
+    s.mainButton = stateOf(*form_.mainButton, form_, textOf(form_.mainButton->label()));
+    s.exitButton = stateOf(*form_.exitButton, form_, textOf(form_.exitButton->label()));
     return s;
 }
 
 std::size_t WidgetForm::characterBoxes(accessibility::Part part, accessibility::CharacterBox* boxes,
                                        std::size_t capacity) const noexcept {
-    CaptionLabel* label = part == accessibility::Part::label1   ? form_.statement
-                          : part == accessibility::Part::label2 ? form_.questionNumber
-                                                                : nullptr;
+    CaptionLabel* label = part == accessibility::Part::statement        ? form_.statement
+                          : part == accessibility::Part::questionNumber ? form_.questionNumber
+                                                                        : nullptr;
     if (label == nullptr || !form_.shown() || !label->visible_r()) {
         return 0;
     }
@@ -110,10 +111,10 @@ void WidgetForm::focusOn(accessibility::Part part) noexcept {
             Fl::focus(&form_);
         }
         return;
-    case Part::button1:
+    case Part::mainButton:
         widget = form_.mainButton;
         break;
-    case Part::button2:
+    case Part::exitButton:
         widget = form_.exitButton;
         break;
     case Part::answer1:

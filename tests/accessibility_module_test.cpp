@@ -93,36 +93,36 @@ class AccessibilityModule : public ::testing::Test {
 
     void showIntro() {
         auto& s = form.state_;
-        s.label1.text = "Чтобы узнать свой психологический возраст,\nчестно ответьте.";
-        s.label2.showing = false;
+        s.statement.text = "Чтобы узнать свой психологический возраст,\nчестно ответьте.";
+        s.questionNumber.showing = false;
         s.group.showing = false;
         for (auto& answer : s.answers) {
             answer.showing = false;
             answer.checked = false;
         }
         s.window.focused = false;
-        s.button1 = {quiz::texts::CaptionStart, true, true, false, true, 340, 352, 75, 25};
+        s.mainButton = {quiz::texts::CaptionStart, true, true, false, true, 340, 352, 75, 25};
     }
 
     // Statement 1 as Старт leaves it: the focus handed to the form.
     void showStatementOne() {
         auto& s = form.state_;
-        s.label1.text = "У меня хорошее чувство юмора.";
-        s.label2 = {"Ворос №1", true, true, false, false, 110, 245, 60, 16};
+        s.statement.text = "У меня хорошее чувство юмора.";
+        s.questionNumber = {"Ворос №1", true, true, false, false, 110, 245, 60, 16};
         s.group.showing = true;
         for (auto& answer : s.answers) {
             answer.showing = true;
         }
-        s.button1.text = quiz::texts::CaptionNext;
-        s.button1.enabled = false;
-        s.button1.focused = false;
+        s.mainButton.text = quiz::texts::CaptionNext;
+        s.mainButton.enabled = false;
+        s.mainButton.focused = false;
         s.window.focused = true;
     }
 
-    AtkObject* label1() const { return children[0]; }
+    AtkObject* statement() const { return children[0]; }
     AtkObject* group() const { return children[2]; }
-    AtkObject* button1() const { return children[3]; }
-    AtkObject* button2() const { return children[4]; }
+    AtkObject* mainButton() const { return children[3]; }
+    AtkObject* exitButton() const { return children[4]; }
     std::vector<AtkObject*> all() const {
         std::vector<AtkObject*> out{frame};
         out.insert(out.end(), children.begin(), children.end());
@@ -198,16 +198,16 @@ TEST_F(AccessibilityModule, TreeRolesStatesAndTextsOfTheIntro) {
         EXPECT_EQ(atk_object_get_parent(child), frame) << e.name;
     }
     // A label's text, whole and in characters.
-    gchar* text = atk_text_get_text(ATK_TEXT(label1()), 0, 5);
+    gchar* text = atk_text_get_text(ATK_TEXT(statement()), 0, 5);
     EXPECT_STREQ(text, "Чтобы");
     g_free(text);
 
-    EXPECT_EQ(atk_object_get_attributes(button1()), nullptr) << "a button has no place in a set";
-    EXPECT_TRUE(has(label1(), ATK_STATE_MULTI_LINE));
-    EXPECT_FALSE(has(label1(), ATK_STATE_FOCUSABLE));
+    EXPECT_EQ(atk_object_get_attributes(mainButton()), nullptr) << "a button has no place in a set";
+    EXPECT_TRUE(has(statement(), ATK_STATE_MULTI_LINE));
+    EXPECT_FALSE(has(statement(), ATK_STATE_FOCUSABLE));
     EXPECT_FALSE(has(children[1], ATK_STATE_SHOWING)) << "no question number on the intro";
-    EXPECT_TRUE(has(button1(), ATK_STATE_FOCUSED));
-    EXPECT_TRUE(has(button1(), ATK_STATE_FOCUSABLE));
+    EXPECT_TRUE(has(mainButton(), ATK_STATE_FOCUSED));
+    EXPECT_TRUE(has(mainButton(), ATK_STATE_FOCUSABLE));
     EXPECT_TRUE(has(frame, ATK_STATE_ACTIVE));
     for (AtkObject* answer : answers) {
         EXPECT_EQ(atk_object_get_role(answer), ATK_ROLE_RADIO_BUTTON);
@@ -244,9 +244,9 @@ TEST_F(AccessibilityModule, TreeRolesStatesAndTextsOfTheIntro) {
 
     // The intro is what a user needs on arrival; a button is read by its
     // name alone, and the hidden answers have no statement.
-    EXPECT_EQ(descriptionOf(frame), form.state_.label1.text);
-    EXPECT_EQ(descriptionOf(button1()), "");
-    EXPECT_EQ(descriptionOf(button2()), "");
+    EXPECT_EQ(descriptionOf(frame), form.state_.statement.text);
+    EXPECT_EQ(descriptionOf(mainButton()), "");
+    EXPECT_EQ(descriptionOf(exitButton()), "");
     EXPECT_EQ(descriptionOf(answers[0]), "");
 }
 
@@ -257,8 +257,8 @@ TEST_F(AccessibilityModule, AnAdvanceIsToldPartsFirstThenDescriptionsThenTheFocu
     turnTheLoop();
     EXPECT_EQ(descriptionOf(frame), "Ворос №1. У меня хорошее чувство юмора.");
     EXPECT_EQ(descriptionOf(answers[1]), "") << "an arrow among the answers reads the answer alone";
-    EXPECT_EQ(descriptionOf(button1()), "") << "a statement's buttons carry no message";
-    EXPECT_EQ(nameOf(button1()), "Далее");
+    EXPECT_EQ(descriptionOf(mainButton()), "") << "a statement's buttons carry no message";
+    EXPECT_EQ(nameOf(mainButton()), "Далее");
 
     const int shown = at("group showing on");
     const int text = at("label1 text");
@@ -286,8 +286,8 @@ TEST_F(AccessibilityModule, FocusKeptThroughAnAdvanceTellsTheAnswerNothing) {
     form.state_.answers[1].checked = true;
     turnTheLoop();
     heard.clear();
-    form.state_.label1.text = "Я хорошо чувствую людей.";
-    form.state_.label2.text = "Ворос №2";
+    form.state_.statement.text = "Я хорошо чувствую людей.";
+    form.state_.questionNumber.text = "Ворос №2";
     form.state_.answers[1].checked = false;
     turnTheLoop();
     EXPECT_GE(at("label1 text"), 0) << ::testing::PrintToString(heard);
@@ -308,7 +308,7 @@ TEST_F(AccessibilityModule, FocusKeptThroughAnAdvanceTellsTheAnswerNothing) {
 // the parent's (the frame again).
 TEST_F(AccessibilityModule, ALabelsCharactersWhereTheFormDrawsThem) {
     form.boxes_ = {{110, 210, 7, 13}, {117, 210, 6, 13}, {123, 210, 0, 13}, {110, 223, 8, 13}};
-    AtkText* text = ATK_TEXT(label1());
+    AtkText* text = ATK_TEXT(statement());
     const struct {
         AtkCoordType type;
         int x, y;
@@ -337,29 +337,29 @@ TEST_F(AccessibilityModule, ALabelsCharactersWhereTheFormDrawsThem) {
 TEST_F(AccessibilityModule, ActionsRunLaterFromTheLoop) {
     showStatementOne();
     turnTheLoop();
-    EXPECT_FALSE(ATK_IS_ACTION(label1())) << "a label has no action";
+    EXPECT_FALSE(ATK_IS_ACTION(statement())) << "a label has no action";
     ASSERT_TRUE(ATK_IS_ACTION(answers[1]));
     EXPECT_EQ(atk_action_get_n_actions(ATK_ACTION(answers[1])), 1);
     EXPECT_STREQ(atk_action_get_name(ATK_ACTION(answers[1]), 0), "click");
     EXPECT_TRUE(atk_action_do_action(ATK_ACTION(answers[1]), 0));
-    EXPECT_TRUE(atk_action_do_action(ATK_ACTION(button2()), 0));
-    EXPECT_FALSE(atk_action_do_action(ATK_ACTION(button2()), 1)) << "there is one action";
+    EXPECT_TRUE(atk_action_do_action(ATK_ACTION(exitButton()), 0));
+    EXPECT_FALSE(atk_action_do_action(ATK_ACTION(exitButton()), 1)) << "there is one action";
     EXPECT_TRUE(form.done.empty()) << "nothing runs inside the screen reader's call";
     turnTheLoop();
     EXPECT_EQ(form.done, (std::vector<std::string>{"choose 1", "click 2"}));
 }
 
 TEST_F(AccessibilityModule, ObjectsHeldAfterTheModuleIsGoneReadAsEmpty) {
-    EXPECT_TRUE(atk_action_do_action(ATK_ACTION(button2()), 0)); // pending when it goes
+    EXPECT_TRUE(atk_action_do_action(ATK_ACTION(exitButton()), 0)); // pending when it goes
     lorventa_accessibility_stop(handle);
     handle = nullptr;
     turnTheLoop();
     EXPECT_TRUE(form.done.empty()) << "an action asked for before the end ran after it";
     EXPECT_EQ(atk_object_get_n_accessible_children(frame), 0);
-    EXPECT_EQ(atk_action_get_n_actions(ATK_ACTION(button2())), 0);
-    EXPECT_FALSE(atk_action_do_action(ATK_ACTION(button2()), 0));
-    EXPECT_FALSE(has(button1(), ATK_STATE_SHOWING));
-    gchar* text = atk_text_get_text(ATK_TEXT(label1()), 0, -1);
+    EXPECT_EQ(atk_action_get_n_actions(ATK_ACTION(exitButton())), 0);
+    EXPECT_FALSE(atk_action_do_action(ATK_ACTION(exitButton()), 0));
+    EXPECT_FALSE(has(mainButton(), ATK_STATE_SHOWING));
+    gchar* text = atk_text_get_text(ATK_TEXT(statement()), 0, -1);
     EXPECT_STREQ(text, "");
     g_free(text);
 }

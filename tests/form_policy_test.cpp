@@ -24,24 +24,24 @@ const std::string Intro = "Чтобы узнать свой психологич
 const std::string Verdict = "Вы молоды,\nкаким бы ни был год вашего рождения.";
 
 FormSnapshot screen(const std::string& text, const std::string& number, bool answers,
-                    const std::string& button1, bool button1Enabled, Part focus) {
+                    const std::string& mainButton, bool button1Enabled, Part focus) {
     FormSnapshot s;
     s.active = true;
     s.window = {quiz::texts::WindowTitle, true, true, false, false, 100, 200, facts::ClientWidth,
                 facts::ClientHeight};
-    s.label1 = {text, true, true, false, false, 110, 210, 200, 30};
-    s.label2 = {number, !number.empty(), true, false, false, 110, 245, 60, 16};
+    s.statement = {text, true, true, false, false, 110, 210, 200, 30};
+    s.questionNumber = {number, !number.empty(), true, false, false, 110, 245, 60, 16};
     s.group = {facts::GroupName, answers, true, false, false, 110, 300, 200, 100};
     for (std::size_t i = 0; i < s.answers.size(); ++i) {
         s.answers[i] = {facts::AnswerNames[i], answers, true, false, false, 118, 315, 180, 20};
     }
-    s.button1 = {button1, true, button1Enabled, false, false, 340, 352, 75, 25};
-    s.button2 = {quiz::texts::CaptionExit, true, true, false, false, 340, 384, 75, 25};
+    s.mainButton = {mainButton, true, button1Enabled, false, false, 340, 352, 75, 25};
+    s.exitButton = {quiz::texts::CaptionExit, true, true, false, false, 340, 384, 75, 25};
     accessibility::stateOf(s, focus).focused = true;
     return s;
 }
 
-FormSnapshot intro(Part focus = Part::button1) {
+FormSnapshot intro(Part focus = Part::mainButton) {
     return screen(Intro, "", false, "Старт", true, focus);
 }
 
@@ -61,7 +61,7 @@ FormSnapshot inactive(FormSnapshot s) {
 
 FormSnapshot chosen(FormSnapshot s, int item) {
     s.answers[static_cast<std::size_t>(item)].checked = true;
-    s.button1.enabled = true;
+    s.mainButton.enabled = true;
     return s;
 }
 
@@ -84,8 +84,8 @@ TEST(FormPolicy, WhatEachPartSaysOnEachScreen) {
         SCOPED_TRACE(s.screen);
         EXPECT_EQ(accessibility::descriptionOf(s.state, Part::form), s.form);
         EXPECT_EQ(accessibility::arrivalText(s.state), s.form);
-        for (const Part part : {Part::label1, Part::label2, Part::group, Part::answer1,
-                                Part::answer2, Part::answer4, Part::button1, Part::button2}) {
+        for (const Part part : {Part::statement, Part::questionNumber, Part::group, Part::answer1,
+                                Part::answer2, Part::answer4, Part::mainButton, Part::exitButton}) {
             EXPECT_EQ(accessibility::descriptionOf(s.state, part), "")
                 << "part " << static_cast<int>(part);
         }
@@ -101,11 +101,11 @@ TEST(FormPolicy, StatesOfParts) {
         bool showing, enabled, focusable, takesFocus, focused, checkable, readOnly;
     } rows[] = {
         {Part::form, true, true, true, true, false, false, false},
-        {Part::label1, true, true, false, false, false, false, true},
+        {Part::statement, true, true, false, false, false, false, true},
         {Part::group, true, true, false, false, false, false, false},
         {Part::answer2, true, true, true, true, true, true, false},
-        {Part::button1, true, false, true, false, false, false, false}, // Далее before an answer
-        {Part::button2, true, true, true, true, false, false, false},
+        {Part::mainButton, true, false, true, false, false, false, false}, // Далее before an answer
+        {Part::exitButton, true, true, true, true, false, false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.part));
@@ -144,11 +144,11 @@ TEST(FormPolicy, WhatIsToldForEachStep) {
     } steps[] = {
         // clang-format off
         {"the window opens on the intro", inactive(intro()), intro(),
-         {}, Part::button1, true, Intro, true},
-        {"Tab on the intro", intro(), intro(Part::button2),
-         Part::button1, Part::button2, false, {}},
+         {}, Part::mainButton, true, Intro, true},
+        {"Tab on the intro", intro(), intro(Part::exitButton),
+         Part::mainButton, Part::exitButton, false, {}},
         {"Старт", intro(), statement(1),
-         Part::button1, Part::form, false, {}},
+         Part::mainButton, Part::form, false, {}},
         {"an answer chosen", statement(1, Part::answer1), chosen(statement(1, Part::answer1), 0),
          {}, {}, false, {}},
         {"Далее, the focus left on the form", chosen(statement(1), 0), statement(2),
@@ -158,22 +158,22 @@ TEST(FormPolicy, WhatIsToldForEachStep) {
          {}, {}, false, "Ворос №2. Я хорошо чувствую людей."},
         {"an arrow to the next answer", chosen(statement(4, Part::answer1), 0),
          chosen(statement(4, Part::answer2), 1), Part::answer1, Part::answer2, false, {}},
-        {"Результат", chosen(statement(25, Part::button1), 0), verdict(),
-         Part::button1, Part::form, false, {}},
-        {"Tab from the verdict to Сначала", verdict(), verdict(Part::button1),
-         Part::form, Part::button1, false, {}},
-        {"Tab from Сначала to Выход", verdict(Part::button1), verdict(Part::button2),
-         Part::button1, Part::button2, false, {}},
-        {"Сначала", verdict(Part::button1), statement(1),
-         Part::button1, Part::form, false, {}},
-        {"Сначала by a screen reader's action, the focus on Выход", verdict(Part::button2),
-         statement(1, Part::button2), {}, {}, false, "Ворос №1. У меня хорошее чувство юмора."},
+        {"Результат", chosen(statement(25, Part::mainButton), 0), verdict(),
+         Part::mainButton, Part::form, false, {}},
+        {"Tab from the verdict to Сначала", verdict(), verdict(Part::mainButton),
+         Part::form, Part::mainButton, false, {}},
+        {"Tab from Сначала to Выход", verdict(Part::mainButton), verdict(Part::exitButton),
+         Part::mainButton, Part::exitButton, false, {}},
+        {"Сначала", verdict(Part::mainButton), statement(1),
+         Part::mainButton, Part::form, false, {}},
+        {"Сначала by a screen reader's action, the focus on Выход", verdict(Part::exitButton),
+         statement(1, Part::exitButton), {}, {}, false, "Ворос №1. У меня хорошее чувство юмора."},
         {"another window taken", statement(3), inactive(statement(3)),
          {}, {}, false, {}, true},
         {"back at a statement", inactive(statement(3)), statement(3),
          {}, Part::form, true, {}, true},
-        {"back at the verdict on Выход", inactive(verdict(Part::button2)), verdict(Part::button2),
-         {}, Part::button2, true, Verdict, true},
+        {"back at the verdict on Выход", inactive(verdict(Part::exitButton)), verdict(Part::exitButton),
+         {}, Part::exitButton, true, Verdict, true},
         // clang-format on
     };
     for (const auto& s : steps) {
@@ -208,14 +208,14 @@ TEST(FormPolicy, PartChangesOfAnAdvance) {
     const auto changes = accessibility::changesBetween(intro(), statement(1));
     EXPECT_TRUE(changes[Part::group].shown);
     EXPECT_TRUE(changes[Part::answer3].shown);
-    EXPECT_TRUE(changes[Part::label2].shown);
-    EXPECT_TRUE(changes[Part::label1].text);
-    EXPECT_TRUE(changes[Part::button1].text);
-    EXPECT_TRUE(changes[Part::button1].enabled);
+    EXPECT_TRUE(changes[Part::questionNumber].shown);
+    EXPECT_TRUE(changes[Part::statement].text);
+    EXPECT_TRUE(changes[Part::mainButton].text);
+    EXPECT_TRUE(changes[Part::mainButton].enabled);
     EXPECT_TRUE(changes[Part::form].description);
     EXPECT_FALSE(changes[Part::answer1].description) << "an answer says nothing beside its name";
-    EXPECT_FALSE(changes[Part::button1].description) << "a button says nothing beside its name";
-    EXPECT_FALSE(changes[Part::button2].text);
+    EXPECT_FALSE(changes[Part::mainButton].description) << "a button says nothing beside its name";
+    EXPECT_FALSE(changes[Part::exitButton].text);
 
     const auto none = accessibility::changesBetween(statement(2), statement(2));
     EXPECT_FALSE(none.focusTold);

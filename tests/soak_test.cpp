@@ -41,9 +41,9 @@ class Soak : public FormTest {
   protected:
     ::testing::AssertionResult widgetsShowTheModel() {
         const quiz::Controls& c = flow.controls();
-        std::string label1 = c.statement.caption;
-        std::replace(label1.begin(), label1.end(), '\r', '\n');
-        if (form->statement->caption() != label1 ||
+        std::string statement = c.statement.caption;
+        std::replace(statement.begin(), statement.end(), '\r', '\n');
+        if (form->statement->caption() != statement ||
             form->questionNumber->visible() != static_cast<unsigned>(c.questionNumber.visible) ||
             form->answers->visible() != static_cast<unsigned>(c.answers.visible) ||
             form->answers->selection() != c.answers.chosen ||

@@ -302,8 +302,8 @@ TEST_P(FocusReturn, FocusComesBackWhereItWasWhenTheWindowIsActiveAgain) {
         ASSERT_EQ(Fl::focus(), form->answers->item(1));
     }
     Fl_Widget* const before = Fl::focus();
-    const std::string label1 = form->statement->caption();
-    const std::string label2 = form->questionNumber->caption();
+    const std::string statement = form->statement->caption();
+    const std::string questionNumber = form->questionNumber->caption();
     const int selection = form->answers->selection();
 
     leaveAndComeBack();
@@ -311,8 +311,8 @@ TEST_P(FocusReturn, FocusComesBackWhereItWasWhenTheWindowIsActiveAgain) {
     if (!c.tabToAnswer) {
         EXPECT_EQ(Fl::focus(), form.get());
         key(XK_Return);
-        EXPECT_EQ(form->statement->caption(), label1) << "Enter does nothing";
-        EXPECT_EQ(form->questionNumber->caption(), label2);
+        EXPECT_EQ(form->statement->caption(), statement) << "Enter does nothing";
+        EXPECT_EQ(form->questionNumber->caption(), questionNumber);
         EXPECT_EQ(form->answers->selection(), selection);
     }
 }

@@ -19,8 +19,8 @@ constexpr PartTraits Button{
 constexpr std::array<PartTraits, PartCount> Traits{Frame,  Text,   Text,   Group,  Answer,
                                                    Answer, Answer, Answer, Button, Button};
 
-constexpr std::array FormChildren{Part::label1, Part::label2, Part::group, Part::button1,
-                                  Part::button2};
+constexpr std::array FormChildren{Part::statement, Part::questionNumber, Part::group,
+                                  Part::mainButton, Part::exitButton};
 constexpr std::array GroupChildren{Part::answer1, Part::answer2, Part::answer3, Part::answer4};
 
 bool isControl(Kind kind) {
@@ -72,10 +72,11 @@ std::optional<Part> focusOf(const FormSnapshot& state) {
 }
 
 std::string arrivalText(const FormSnapshot& state) {
-    if (state.label2.showing) {
-        return std::string(state.label2.text.view()) + ". " + std::string(state.label1.text.view());
+    if (state.questionNumber.showing) {
+        return std::string(state.questionNumber.text.view()) + ". " +
+               std::string(state.statement.text.view());
     }
-    return state.label1.showing ? std::string(state.label1.text.view()) : std::string();
+    return state.statement.showing ? std::string(state.statement.text.view()) : std::string();
 }
 
 std::string descriptionOf(const FormSnapshot& state, Part part) {
@@ -102,7 +103,7 @@ void act(AccessibleForm& form, Part part) {
         form.chooseAnswer(static_cast<int>(part) - static_cast<int>(Part::answer1));
         break;
     case Kind::button:
-        form.clickButton(part == Part::button1 ? 1 : 2);
+        form.clickButton(part == Part::mainButton ? 1 : 2);
         break;
     default:
         break;

@@ -42,8 +42,8 @@ std::span<const Part> childrenOf(Part part);
 
 // Every part, the form first.
 inline constexpr std::array<Part, PartCount> AllParts{
-    Part::form,    Part::label1,  Part::label2,  Part::group,   Part::answer1,
-    Part::answer2, Part::answer3, Part::answer4, Part::button1, Part::button2};
+    Part::form,    Part::statement, Part::questionNumber, Part::group,      Part::answer1,
+    Part::answer2, Part::answer3,   Part::answer4,        Part::mainButton, Part::exitButton};
 
 // A part's states, from its control's.
 struct PartStates {

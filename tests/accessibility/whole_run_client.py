@@ -111,7 +111,7 @@ roles = [child.getRole() for child in frame]
 expect(roles == [pyatspi.ROLE_LABEL, pyatspi.ROLE_LABEL, pyatspi.ROLE_FILLER,
                  pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON],
        "the frame's children: %s" % [child.getRoleName() for child in frame])
-label1, label2, group, button1, button2 = list(frame)
+statement, question_number, group, main_button, exit_button = list(frame)
 answers = list(group)
 answers_of = answers
 expect(group.name == FACTS["groupName"], "the group's name: %r" % group.name)
@@ -122,18 +122,18 @@ print("The tree on the intro:")
 dump(app)
 
 # The intro: the text and two buttons; the counter and the answers hidden.
-expect(label1.name == INTRO, "intro text: %r" % label1.name)
+expect(statement.name == INTRO, "intro text: %r" % statement.name)
 # Through the Text interface itself: pyatspi's queryText hands back the
 # accessible on AT-SPI 2.56, where it has no getText of its own.
-expect(Atspi.Text.get_text(label1, 0, -1) == label1.name, "the label's text")
-expect("showing" not in states(label2) and "showing" not in states(group), "hidden on the intro")
-expect(button1.name == CAPTIONS["start"] and button2.name == CAPTIONS["exit"], "the intro's buttons")
+expect(Atspi.Text.get_text(statement, 0, -1) == statement.name, "the label's text")
+expect("showing" not in states(question_number) and "showing" not in states(group), "hidden on the intro")
+expect(main_button.name == CAPTIONS["start"] and exit_button.name == CAPTIONS["exit"], "the intro's buttons")
 expect(frame.description == INTRO,
        "the window's description on opening is the intro: %r" % frame.description)
-expect("focused" in states(button1), "Старт has the focus")
-expect(button1.description == "" and button2.description == "",
+expect("focused" in states(main_button), "Старт has the focus")
+expect(main_button.description == "" and exit_button.description == "",
        "a button is read by its name alone, not with the intro")
-extents = button1.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+extents = main_button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 expect(extents.width > 0 and extents.height > 0, "the button's extents")
 
 
@@ -191,7 +191,7 @@ def check_character_boxes(label):
            (left, top, right, bottom), "the whole text's box is its characters'")
 
 
-check_character_boxes(label1)
+check_character_boxes(statement)
 print("The intro's characters: each where it is drawn")
 
 # Keys reach the screen reader's listeners first, and then the window: Tab
@@ -210,7 +210,7 @@ pyatspi.Registry.registerKeystrokeListener(on_key, kind=KEY_KINDS, mask=pyatspi.
 frame_box = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 pyatspi.Registry.generateMouseEvent(frame_box.x + 20, frame_box.y + 5, "abs")
 TAB = 0xFF09
-for expected in (button2, button1):
+for expected in (exit_button, main_button):
     pyatspi.Registry.generateKeyboardEvent(TAB, None, pyatspi.KEY_SYM)
     wait_for("Tab to %s" % expected.name, lambda: "focused" in states(expected))
 # Each key by its own symbol and name, released as pressed: a screen reader
@@ -221,14 +221,14 @@ for kind in KEY_KINDS:
 expect(all(e[1] == TAB and e[2] == "Tab" for e in heard), "every key heard is Tab: %r" % heard)
 pyatspi.Registry.deregisterKeystrokeListener(on_key, kind=KEY_KINDS, mask=pyatspi.allModifiers())
 
-click(button1)
-wait_for("statement 1", lambda: label2.name == number(1) and "showing" in states(label2))
-wait_for("Далее, disabled", lambda: button1.name == CAPTIONS["next"] and
-         "enabled" not in states(button1) and "sensitive" not in states(button1))
+click(main_button)
+wait_for("statement 1", lambda: question_number.name == number(1) and "showing" in states(question_number))
+wait_for("Далее, disabled", lambda: main_button.name == CAPTIONS["next"] and
+         "enabled" not in states(main_button) and "sensitive" not in states(main_button))
 expect(all("showing" in states(a) and "checked" not in states(a) for a in answers),
        "four unchecked answers show")
 wait_for("the window's description: the statement with its number",
-         lambda: frame.description == number(1) + ". " + label1.name)
+         lambda: frame.description == number(1) + ". " + statement.name)
 # An answer is read by its name, state and place alone; the group's name
 # comes from its label, once on entering the group.
 expect(all(a.description == "" for a in answers),
@@ -244,55 +244,55 @@ for answer in answers:
 
 # A click on the disabled button does nothing: the program takes requests in
 # order, so once an answer clicked after it is checked, the click was handled.
-before = label1.name
-click(button1)
+before = statement.name
+click(main_button)
 click(answers[0])
 wait_for("the answer clicked after the disabled Далее", lambda: "checked" in states(answers[0]))
-expect(label2.name == number(1) and label1.name == before, "the disabled Далее did nothing")
+expect(question_number.name == number(1) and statement.name == before, "the disabled Далее did nothing")
 
 for n in range(1, STATEMENT_COUNT + 1):
     item = n % 4
     click(answers[item])
     wait_for("answer %d checked on statement %d" % (item, n), lambda: "checked" in states(answers[item]))
     expect(sum("checked" in states(a) for a in answers) == 1, "one answer checked")
-    wait_for("the button enabled", lambda: "enabled" in states(button1))
-    expect(button1.name == CAPTIONS["result" if n == STATEMENT_COUNT else "next"],
-           "the button reads %r on statement %d" % (button1.name, n))
-    click(button1)
+    wait_for("the button enabled", lambda: "enabled" in states(main_button))
+    expect(main_button.name == CAPTIONS["result" if n == STATEMENT_COUNT else "next"],
+           "the button reads %r on statement %d" % (main_button.name, n))
+    click(main_button)
     if n < STATEMENT_COUNT:
-        wait_for("statement %d" % (n + 1), lambda: label2.name == number(n + 1))
+        wait_for("statement %d" % (n + 1), lambda: question_number.name == number(n + 1))
         wait_for("no answer checked", lambda: not any("checked" in states(a) for a in answers))
 
-wait_for("the verdict", lambda: button1.name == CAPTIONS["restart"])
-expect("showing" not in states(label2) and "showing" not in states(group),
+wait_for("the verdict", lambda: main_button.name == CAPTIONS["restart"])
+expect("showing" not in states(question_number) and "showing" not in states(group),
        "the verdict hides the counter and the answers")
 # Answers chosen in turn (item n mod 4 for statement n).
 in_turn = sum(FACTS["answerPoints"][n % 4] for n in range(1, STATEMENT_COUNT + 1))
-expect(label1.name == VERDICTS[verdict_for(in_turn)],
-       "%d points: %r" % (in_turn, label1.name))
-print("The verdict:", label1.name.replace("\n", " "))
-wait_for("the window's description: the verdict", lambda: frame.description == label1.name)
+expect(statement.name == VERDICTS[verdict_for(in_turn)],
+       "%d points: %r" % (in_turn, statement.name))
+print("The verdict:", statement.name.replace("\n", " "))
+wait_for("the window's description: the verdict", lambda: frame.description == statement.name)
 
-click(button1)
-wait_for("a new run", lambda: label2.name == number(1) and "showing" in states(group))
+click(main_button)
+wait_for("a new run", lambda: question_number.name == number(1) and "showing" in states(group))
 wait_for("the window's description: statement 1 again",
-         lambda: frame.description == number(1) + ". " + label1.name)
+         lambda: frame.description == number(1) + ". " + statement.name)
 
 # Answers in, verdict out, at the edges between the verdicts: each run from
 # its first statement to its verdict, then Сначала.
 for answers, verdict in VERDICT_CASES:
-    wait_for("a run's first statement", lambda: label2.name == number(1))
+    wait_for("a run's first statement", lambda: question_number.name == number(1))
     for n, item in enumerate(answers, start=1):
         click(answers_of[item])
         wait_for("answer %d on statement %d" % (item, n),
-                 lambda: "checked" in states(answers_of[item]) and "enabled" in states(button1))
-        click(button1)
+                 lambda: "checked" in states(answers_of[item]) and "enabled" in states(main_button))
+        click(main_button)
         if n < STATEMENT_COUNT:
-            wait_for("statement %d" % (n + 1), lambda: label2.name == number(n + 1))
-    wait_for("the verdict", lambda: button1.name == CAPTIONS["restart"])
-    expect(label1.name == verdict,
-           "answers %s: expected %r, shown %r" % (answers, verdict, label1.name))
-    click(button1)
+            wait_for("statement %d" % (n + 1), lambda: question_number.name == number(n + 1))
+    wait_for("the verdict", lambda: main_button.name == CAPTIONS["restart"])
+    expect(statement.name == verdict,
+           "answers %s: expected %r, shown %r" % (answers, verdict, statement.name))
+    click(main_button)
 print("Verdicts at their edges: as expected")
 
 # Every client is served on the bus, where the guard stands: the program
@@ -302,5 +302,5 @@ runtime = os.environ["XDG_RUNTIME_DIR"]
 sockets = [name for name in os.listdir(runtime) if name.startswith("at-spi2-")]
 expect(not sockets, "a private socket in the runtime folder: %s" % sockets)
 
-click(button2)
+click(exit_button)
 print("Выход pressed")

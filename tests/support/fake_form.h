@@ -17,8 +17,8 @@ class FakeForm : public accessibility::AccessibleForm {
             quiz::texts::WindowTitle, true, true, false, true, 100, 200, facts::ClientWidth,
             facts::ClientHeight};
         state_.active = true;
-        state_.label1 = {"Первая строка\nвторая", true, true, false, false, 110, 210, 200, 30};
-        state_.label2 = {"Ворос №3", true, true, false, false, 110, 245, 60, 16};
+        state_.statement = {"Первая строка\nвторая", true, true, false, false, 110, 210, 200, 30};
+        state_.questionNumber = {"Ворос №3", true, true, false, false, 110, 245, 60, 16};
         state_.group = {facts::GroupName, true, true, false, false, 110, 300, 200, 100};
         for (int i = 0; i < 4; ++i) {
             state_.answers[static_cast<std::size_t>(i)] = {
@@ -32,13 +32,13 @@ class FakeForm : public accessibility::AccessibleForm {
                 180,
                 20};
         }
-        state_.button1 = {quiz::texts::CaptionNext, true, false, false, false, 340, 352, 75, 25};
-        state_.button2 = {quiz::texts::CaptionExit, true, true, false, false, 340, 384, 75, 25};
+        state_.mainButton = {quiz::texts::CaptionNext, true, false, false, false, 340, 352, 75, 25};
+        state_.exitButton = {quiz::texts::CaptionExit, true, true, false, false, 340, 384, 75, 25};
     }
     accessibility::FormSnapshot state() const noexcept override { return state_; }
     std::size_t characterBoxes(accessibility::Part part, accessibility::CharacterBox* boxes,
                                std::size_t capacity) const noexcept override {
-        if (part != accessibility::Part::label1) {
+        if (part != accessibility::Part::statement) {
             return 0;
         }
         const std::size_t count = std::min(boxes_.size(), capacity);
@@ -56,6 +56,6 @@ class FakeForm : public accessibility::AccessibleForm {
     }
 
     accessibility::FormSnapshot state_;
-    std::vector<accessibility::CharacterBox> boxes_; // label1's characters
+    std::vector<accessibility::CharacterBox> boxes_; // statement's characters
     std::vector<std::string> done;
 };

@@ -260,19 +260,19 @@ int main(int argc, char** argv) {
     std::puts("tree intro");
     print(client, origin, 0);
 
-    const Object label1 = client.child(1);
-    const Object label2 = client.child(2);
+    const Object statement = client.child(1);
+    const Object questionNumber = client.child(2);
     const Object group = client.child(3);
-    const Object button1 = client.child(4);
-    const Object button2 = client.child(5);
-    if (!label1 || !label2 || !group || !button1 || !button2 || !group.child(4)) {
+    const Object mainButton = client.child(4);
+    const Object exitButton = client.child(5);
+    if (!statement || !questionNumber || !group || !mainButton || !exitButton || !group.child(4)) {
         std::puts("failed: the tree is not whole");
         return 1;
     }
 
     // Where a screen reader's mouse tracking goes: a point inside Старт's
     // top-left corner (the window may show only part of the button).
-    const RECT startAt = button1.location();
+    const RECT startAt = mainButton.location();
     VARIANT hit;
     VariantInit(&hit);
     client.accessible->accHitTest(startAt.left + 4, startAt.top + 4, &hit);
@@ -306,7 +306,7 @@ int main(int argc, char** argv) {
     printEvents("arrival");
 
     // Старт, then the statements.
-    button1.press();
+    mainButton.press();
     if (!waitUntil([&] { return (group.state() & STATE_SYSTEM_INVISIBLE) == 0; })) {
         fail("Старт did not show the first statement");
     }
@@ -334,12 +334,13 @@ int main(int argc, char** argv) {
     printEvents("back to the window");
 
     for (int n = 1; n <= 25; ++n) {
-        const std::string number = label2.name();
+        const std::string number = questionNumber.name();
         if (n == 1) {
             // Далее before an answer is chosen: nothing happens.
-            button1.press();
+            mainButton.press();
             settle(500ms);
-            if (label2.name() != number || (button1.state() & STATE_SYSTEM_UNAVAILABLE) == 0) {
+            if (questionNumber.name() != number ||
+                (mainButton.state() & STATE_SYSTEM_UNAVAILABLE) == 0) {
                 fail("the disabled Далее did something");
             }
         }
@@ -347,14 +348,14 @@ int main(int argc, char** argv) {
         answer.press();
         if (!waitUntil([&] {
                 return (answer.state() & STATE_SYSTEM_CHECKED) != 0 &&
-                       (button1.state() & STATE_SYSTEM_UNAVAILABLE) == 0;
+                       (mainButton.state() & STATE_SYSTEM_UNAVAILABLE) == 0;
             })) {
             fail("answer to statement " + std::to_string(n) + " not taken");
         }
         settle(n == 1 || n == 25 ? 300ms : 50ms);
         printEvents(n == 1 ? "answer" : nullptr);
-        button1.press();
-        if (!waitUntil([&] { return label2.name() != number; })) {
+        mainButton.press();
+        if (!waitUntil([&] { return questionNumber.name() != number; })) {
             fail("statement " + std::to_string(n) + " stayed");
         }
         settle(n == 1 || n == 25 ? 300ms : 50ms);
@@ -364,23 +365,23 @@ int main(int argc, char** argv) {
     print(client, origin, 0);
 
     // The focus moved from the verdict to each button, as Tab moves it.
-    for (const Object* button : {&button1, &button2}) {
+    for (const Object* button : {&mainButton, &exitButton}) {
         button->accessible->accSelect(SELFLAG_TAKEFOCUS, self());
         if (!waitUntil([&] { return (button->state() & STATE_SYSTEM_FOCUSED) != 0; })) {
             fail("the focus did not move to " + button->name());
         }
         settle(300ms);
-        printEvents(button == &button1 ? "focus to Сначала" : "focus to Выход");
+        printEvents(button == &mainButton ? "focus to Сначала" : "focus to Выход");
     }
 
     // Сначала, pressed with the focus left on Выход (a new run at its first
     // statement), then Выход.
-    button1.press();
+    mainButton.press();
     if (!waitUntil([&] { return (group.state() & STATE_SYSTEM_INVISIBLE) == 0; })) {
         fail("Сначала did not begin a new run");
     }
     std::printf("after restart \"%s\" \"%s\"\n", shown(client.description()).c_str(),
-                button1.name().c_str());
+                mainButton.name().c_str());
     settle(300ms);
     printEvents("Сначала");
 
@@ -390,23 +391,23 @@ int main(int argc, char** argv) {
         for (int n = 1; n <= 25; ++n) {
             const Object answer = group.child((n < 25 ? edge.most : edge.last) + 1);
             answer.press();
-            if (!waitUntil([&] { return (button1.state() & STATE_SYSTEM_UNAVAILABLE) == 0; })) {
+            if (!waitUntil([&] { return (mainButton.state() & STATE_SYSTEM_UNAVAILABLE) == 0; })) {
                 fail("answer to statement " + std::to_string(n) + " not taken");
             }
-            const std::string number = label2.name();
-            button1.press();
-            if (!waitUntil([&] { return label2.name() != number; })) {
+            const std::string number = questionNumber.name();
+            mainButton.press();
+            if (!waitUntil([&] { return questionNumber.name() != number; })) {
                 fail("statement " + std::to_string(n) + " stayed");
             }
         }
-        std::printf("verdict at %d points \"%s\"\n", edge.total, shown(label1.name()).c_str());
-        button1.press(); // Сначала
+        std::printf("verdict at %d points \"%s\"\n", edge.total, shown(statement.name()).c_str());
+        mainButton.press(); // Сначала
         if (!waitUntil([&] { return (group.state() & STATE_SYSTEM_INVISIBLE) == 0; })) {
             fail("Сначала did not begin a new run");
         }
         printEvents();
     }
-    button2.press();
+    exitButton.press();
     if (!waitUntil([] { return !IsWindow(watched); })) {
         fail("Выход did not close the window");
     }

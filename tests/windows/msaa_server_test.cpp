@@ -188,7 +188,7 @@ TEST_F(MsaaServer, AnnouncesTheTextAsAnAlertWhereTheFocusDoesNotCarryIt) {
         [](HWINEVENTHOOK, DWORD, HWND, LONG, LONG child, DWORD, DWORD) { alerts.push_back(child); },
         0, 0, WINEVENT_OUTOFCONTEXT);
     form.state_.window.focused = false;
-    form.state_.button2.focused = true;
+    form.state_.exitButton.focused = true;
     form.state_.active = false;
     turnTheLoop();
     EXPECT_TRUE(alerts.empty()) << "nothing announced while another window is active";

@@ -57,12 +57,12 @@ bool wholeRun(const Object& client) {
         return false;
     }
     const Object& number = parts[1];
-    const Object& button1 = parts[3];
+    const Object& mainButton = parts[3];
     const std::vector<Object> answers = parts[2].children();
     if (answers.size() != 4) {
         return false;
     }
-    button1.press(); // Старт or Сначала
+    mainButton.press(); // Старт or Сначала
     if (!waitUntil([&] { return (number.state() & STATE_SYSTEM_INVISIBLE) == 0; })) {
         return false;
     }
@@ -72,11 +72,11 @@ bool wholeRun(const Object& client) {
         answer.press();
         if (!waitUntil([&] {
                 return (answer.state() & STATE_SYSTEM_CHECKED) != 0 &&
-                       (button1.state() & STATE_SYSTEM_UNAVAILABLE) == 0;
+                       (mainButton.state() & STATE_SYSTEM_UNAVAILABLE) == 0;
             })) {
             return false;
         }
-        button1.press(); // Далее, or Результат
+        mainButton.press(); // Далее, or Результат
         if (!waitUntil([&] {
                 return n == 25 ? (number.state() & STATE_SYSTEM_INVISIBLE) != 0
                                : number.name() != shown;
