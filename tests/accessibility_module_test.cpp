@@ -138,7 +138,7 @@ class AccessibilityModule : public ::testing::Test {
                 return "answer" + std::to_string(i + 1);
             }
         }
-        const char* names[] = {"label1", "label2", "group", "button1", "button2"};
+        const char* names[] = {"statement", "questionNumber", "group", "mainButton", "exitButton"};
         for (std::size_t i = 0; i < children.size(); ++i) {
             if (object == children[i]) {
                 return names[i];
@@ -261,10 +261,10 @@ TEST_F(AccessibilityModule, AnAdvanceIsToldPartsFirstThenDescriptionsThenTheFocu
     EXPECT_EQ(nameOf(mainButton()), "Далее");
 
     const int shown = at("group showing on");
-    const int text = at("label1 text");
-    const int disabled = at("button1 enabled off");
+    const int text = at("statement text");
+    const int disabled = at("mainButton enabled off");
     const int description = at("frame description");
-    const int lost = at("button1 focused off");
+    const int lost = at("mainButton focused off");
     const int gained = at("frame focused on");
     for (const int index : {shown, text, disabled, description, lost, gained}) {
         ASSERT_GE(index, 0) << ::testing::PrintToString(heard);
@@ -290,7 +290,7 @@ TEST_F(AccessibilityModule, FocusKeptThroughAnAdvanceTellsTheAnswerNothing) {
     form.state_.questionNumber.text = "Ворос №2";
     form.state_.answers[1].checked = false;
     turnTheLoop();
-    EXPECT_GE(at("label1 text"), 0) << ::testing::PrintToString(heard);
+    EXPECT_GE(at("statement text"), 0) << ::testing::PrintToString(heard);
     EXPECT_GE(at("frame description"), 0) << ::testing::PrintToString(heard);
     EXPECT_EQ(at("answer2 description"), -1) << ::testing::PrintToString(heard);
     EXPECT_EQ(at("answer2 focused off"), -1) << ::testing::PrintToString(heard);
