@@ -24,7 +24,7 @@ const std::string Intro = "Чтобы узнать свой психологич
 const std::string Verdict = "Вы молоды,\nкаким бы ни был год вашего рождения.";
 
 FormSnapshot screen(const std::string& text, const std::string& number, bool answers,
-                    const std::string& mainButton, bool button1Enabled, Part focus) {
+                    const std::string& mainButton, bool mainButtonEnabled, Part focus) {
     FormSnapshot s;
     s.active = true;
     s.window = {quiz::texts::WindowTitle, true, true, false, false, 100, 200, facts::ClientWidth,
@@ -35,7 +35,7 @@ FormSnapshot screen(const std::string& text, const std::string& number, bool ans
     for (std::size_t i = 0; i < s.answers.size(); ++i) {
         s.answers[i] = {facts::AnswerNames[i], answers, true, false, false, 118, 315, 180, 20};
     }
-    s.mainButton = {mainButton, true, button1Enabled, false, false, 340, 352, 75, 25};
+    s.mainButton = {mainButton, true, mainButtonEnabled, false, false, 340, 352, 75, 25};
     s.exitButton = {quiz::texts::CaptionExit, true, true, false, false, 340, 384, 75, 25};
     accessibility::stateOf(s, focus).focused = true;
     return s;
@@ -158,7 +158,7 @@ TEST(FormPolicy, WhatIsToldForEachStep) {
          {}, {}, false, "Ворос №2. Я хорошо чувствую людей."},
         {"an arrow to the next answer", chosen(statement(4, Part::answer1), 0),
          chosen(statement(4, Part::answer2), 1), Part::answer1, Part::answer2, false, {}},
-        {"Результат", chosen(statement(25, Part::mainButton), 0), verdict(),
+        {"Результат", chosen(statement(facts::StatementCount, Part::mainButton), 0), verdict(),
          Part::mainButton, Part::form, false, {}},
         {"Tab from the verdict to Сначала", verdict(), verdict(Part::mainButton),
          Part::form, Part::mainButton, false, {}},

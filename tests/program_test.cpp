@@ -213,9 +213,9 @@ TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
     EXPECT_EQ(redPixels(), 0) << "no question number on the intro";
     clickClient(ButtonX, StartY); // Старт
     for (const auto& run : runs) {
-        for (int n = 1; n <= 25; ++n) {
+        for (int n = 1; n <= facts::StatementCount; ++n) {
             ASSERT_GT(redPixels(), 20) << "the question number shows, statement " << n;
-            const int item = n < 25 ? run.most : run.last;
+            const int item = n < facts::StatementCount ? run.most : run.last;
             if (&run == &runs.back()) {
                 // Tab to the answers (the first takes the focus), the arrow
                 // down to the item or Space on the first, Tab to Далее (then
@@ -647,7 +647,7 @@ TEST_F(ProgramWithOwnHome, WholeRunByKeysLeavesHomeAndSystemAsTheyWere) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     press(XK_Return); // Старт
     ASSERT_GT(redPixels(), 20) << "statement 1";
-    for (int n = 1; n <= 25; ++n) {
+    for (int n = 1; n <= facts::StatementCount; ++n) {
         press(XK_Tab);    // the answers
         press(XK_space);  // the first one
         press(XK_Tab);    // Далее, then Результат

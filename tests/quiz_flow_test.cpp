@@ -95,11 +95,11 @@ TEST_F(Run, FrameClickChangesNothing) {
 
 TEST_F(Run, LastStatementThenVerdictThenRestart) {
     ASSERT_TRUE(deliver::clickMainButton(flow));
-    for (int n = 1; n <= 24; ++n) {
+    for (int n = 1; n < facts::StatementCount; ++n) {
         answerAndPress(1);
     }
-    EXPECT_EQ(c().statement.caption, Statements[24]);
-    EXPECT_EQ(c().questionNumber.caption, "Ворос №25");
+    EXPECT_EQ(c().statement.caption, Statements[facts::StatementCount - 1]);
+    EXPECT_EQ(c().questionNumber.caption, facts::numberOf(facts::StatementCount));
     EXPECT_EQ(c().mainButton.caption, "Результат");
     EXPECT_FALSE(c().mainButton.enabled);
 
@@ -107,15 +107,16 @@ TEST_F(Run, LastStatementThenVerdictThenRestart) {
     const int disablings = c().mainButton.disablings;
     ASSERT_TRUE(deliver::clickMainButton(flow));
     EXPECT_EQ(c().mainButton.disablings, disablings + 2)
-        << "both advances of the verdict press disable Button1, though it ends enabled";
-    EXPECT_EQ(c().statement.caption, Verdicts[facts::verdictFor(25 * facts::AnswerPoints[1])])
-        << "25 answers of item 1";
+        << "both advances of the verdict press disable the main button, though it ends enabled";
+    EXPECT_EQ(c().statement.caption,
+              Verdicts[facts::verdictFor(facts::StatementCount * facts::AnswerPoints[1])])
+        << "every answer item 1";
     EXPECT_FALSE(c().questionNumber.visible);
     EXPECT_FALSE(c().answers.visible);
     EXPECT_EQ(c().mainButton.caption, "Сначала");
     EXPECT_TRUE(c().mainButton.enabled);
-    EXPECT_EQ(c().form.step, 27);
-    EXPECT_EQ(c().mainButton.step, 27);
+    EXPECT_EQ(c().form.step, facts::StepPastTheVerdict);
+    EXPECT_EQ(c().mainButton.step, facts::StepPastTheVerdict);
 
     ASSERT_TRUE(deliver::clickMainButton(flow));
     EXPECT_EQ(c().statement.caption, Statements[0]);
@@ -127,7 +128,7 @@ TEST_F(Run, LastStatementThenVerdictThenRestart) {
     EXPECT_EQ(c().form.step, 1);
     EXPECT_EQ(total(), 0.0);
 
-    for (int n = 1; n <= 25; ++n) {
+    for (int n = 1; n <= facts::StatementCount; ++n) {
         answerAndPress(0);
     }
     EXPECT_EQ(c().statement.caption, Verdicts[facts::verdictFor(facts::HighestTotal)])
@@ -138,7 +139,7 @@ TEST_F(Run, WholeRunsLandInTheirBands) {
     for (const int target : facts::TotalsToCheck) {
         SCOPED_TRACE("total " + std::to_string(target));
         if (c().form.step != 0) {
-            ASSERT_EQ(c().form.step, 27);
+            ASSERT_EQ(c().form.step, facts::StepPastTheVerdict);
         }
         completeRun(facts::answersTo(target));
         EXPECT_EQ(c().statement.caption,
@@ -152,8 +153,8 @@ TEST_F(Run, NoDesignCaptionOrCounterPastTheLastIsEverVisible) {
         EXPECT_NE(c().statement.caption, "Label1");
         if (c().questionNumber.visible) {
             EXPECT_NE(c().questionNumber.caption, "Label2");
-            EXPECT_NE(c().questionNumber.caption, "Ворос №26");
-            EXPECT_NE(c().questionNumber.caption, "Ворос №27");
+            EXPECT_NE(c().questionNumber.caption, facts::numberOf(facts::StatementCount + 1));
+            EXPECT_NE(c().questionNumber.caption, facts::numberOf(facts::StatementCount + 2));
         }
         EXPECT_EQ(c().form.step, c().mainButton.step);
     };
@@ -161,7 +162,7 @@ TEST_F(Run, NoDesignCaptionOrCounterPastTheLastIsEverVisible) {
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(deliver::clickMainButton(flow));
         check("start");
-        for (int n = 1; n <= 25; ++n) {
+        for (int n = 1; n <= facts::StatementCount; ++n) {
             ASSERT_TRUE(deliver::selectItem(flow, n % 4));
             check("select");
             ASSERT_TRUE(deliver::clickMainButton(flow));

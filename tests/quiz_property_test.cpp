@@ -21,9 +21,10 @@ using quiz::texts::Verdicts;
 
 // What the user has done in the current run, kept independently of the quiz.
 struct Expected {
-    int statement = 0; // 0: intro, 1-25: statement shown, 27: verdict
+    // 0: intro, 1 to StatementCount: that statement shown, past: the verdict.
+    int statement = 0;
     bool answered = false;
-    std::array<int, 25> lastChoice{};
+    std::array<int, facts::StatementCount> lastChoice{};
 };
 
 ::testing::AssertionResult invariantsHold(const quiz::QuizFlow& flow, const Expected& e) {
@@ -38,28 +39,31 @@ struct Expected {
         return fail("step " + std::to_string(c.form.step));
     }
     if (c.statement.caption == quiz::texts::StatementDesignCaption) {
-        return fail("design caption of Label1 shown");
+        return fail("the statement's design caption shown");
     }
     if (c.questionNumber.visible &&
         (c.questionNumber.caption == quiz::texts::QuestionNumberDesignCaption ||
-         c.questionNumber.caption == "Ворос №26" || c.questionNumber.caption == "Ворос №27")) {
-        return fail("Label2 shows " + c.questionNumber.caption);
+         c.questionNumber.caption == facts::numberOf(facts::StatementCount + 1) ||
+         c.questionNumber.caption == facts::numberOf(facts::StatementCount + 2))) {
+        return fail("the question number shows " + c.questionNumber.caption);
     }
-    const bool inRun = e.statement >= 1 && e.statement <= 25;
+    const bool inRun = e.statement >= 1 && e.statement <= facts::StatementCount;
     const bool enabled = inRun ? e.answered : true;
     if (c.mainButton.enabled != enabled) {
-        return fail(std::string("Button1 ") + (c.mainButton.enabled ? "enabled" : "disabled"));
+        return fail(std::string("the main button ") +
+                    (c.mainButton.enabled ? "enabled" : "disabled"));
     }
     if (inRun) {
         const auto n = static_cast<std::size_t>(e.statement);
         if (c.statement.caption != Statements[n - 1] ||
-            c.questionNumber.caption != "Ворос №" + std::to_string(e.statement) ||
-            !c.questionNumber.visible || !c.answers.visible ||
-            c.mainButton.caption != (e.statement == 25 ? "Результат" : "Далее")) {
+            c.questionNumber.caption != facts::numberOf(e.statement) || !c.questionNumber.visible ||
+            !c.answers.visible ||
+            c.mainButton.caption !=
+                (e.statement == facts::StatementCount ? "Результат" : "Далее")) {
             return fail("statement screen wrong");
         }
     }
-    if (e.statement == 27) {
+    if (e.statement == facts::StepPastTheVerdict) {
         int total = 0;
         for (const int item : e.lastChoice) {
             total += facts::AnswerPoints[static_cast<std::size_t>(item)];
@@ -97,7 +101,7 @@ TEST(QuizProperties, RandomEventSequencesKeepTheRules) {
             const int pick = std::uniform_int_distribution<int>(0, 999)(random);
             if (pick < 450) {
                 const int item = pick % 4;
-                const bool inRun = e.statement >= 1 && e.statement <= 25;
+                const bool inRun = e.statement >= 1 && e.statement <= facts::StatementCount;
                 const bool same = flow.controls().answers.chosen == item;
                 ASSERT_EQ(deliver::selectItem(flow, item), inRun && !same);
                 if (inRun) {
@@ -105,13 +109,15 @@ TEST(QuizProperties, RandomEventSequencesKeepTheRules) {
                     e.lastChoice[static_cast<std::size_t>(e.statement - 1)] = item;
                 }
             } else if (pick < 950) {
-                const bool can = e.statement == 0 || e.statement == 27 || e.answered;
-                const bool restart = e.statement == 27;
+                const bool restart = e.statement == facts::StepPastTheVerdict;
+                const bool can = e.statement == 0 || restart || e.answered;
                 ASSERT_EQ(deliver::clickMainButton(flow), can);
                 if (can) {
-                    e.statement = e.statement == 25 ? 27 : e.statement == 27 ? 1 : e.statement + 1;
+                    e.statement = e.statement == facts::StatementCount ? facts::StepPastTheVerdict
+                                  : restart                            ? 1
+                                                                       : e.statement + 1;
                     e.answered = false;
-                    verdicts += e.statement == 27 ? 1 : 0;
+                    verdicts += e.statement == facts::StepPastTheVerdict ? 1 : 0;
                 }
                 if (restart) {
                     ASSERT_EQ(quiz::totalAsDouble(score.ScoreSum), 0.0) << "a fresh score";

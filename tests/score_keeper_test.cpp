@@ -75,8 +75,8 @@ TEST(ScoreKeeper, RoundsHalvesToEven) {
 TEST(ScoreKeeper, CounterTextIsPrefixAndPlainDigits) {
     ScoreKeeper score;
     EXPECT_EQ(score.countQuestion(), "Ворос №1");
-    for (int n = 2; n <= 27; ++n) {
-        EXPECT_EQ(score.countQuestion(), "Ворос №" + std::to_string(n));
+    for (int n = 2; n <= facts::StepPastTheVerdict; ++n) {
+        EXPECT_EQ(score.countQuestion(), facts::numberOf(n));
     }
     EXPECT_EQ(quiz::questionCaption(0.5), "Ворос №0.5");
     EXPECT_EQ(quiz::questionCaption(123456789012345.0), "Ворос №123456789012345");
@@ -103,13 +103,14 @@ TEST(ScoreKeeper, VerdictBandEdges) {
     EXPECT_EQ(fresh.chooseVerdict(), quiz::texts::Verdicts[0]) << "empty total counts as 0";
 }
 
-TEST(ScoreKeeper, TwentyFiveAnswersOfOneItem) {
+TEST(ScoreKeeper, EveryAnswerOfOneItem) {
     // The item chosen every time, the total and the verdict it leads to.
     for (int item = 0; item < 4; ++item) {
-        const int total = 25 * facts::AnswerPoints[static_cast<std::size_t>(item)];
+        const int total =
+            facts::StatementCount * facts::AnswerPoints[static_cast<std::size_t>(item)];
         ScoreKeeper score;
         score.addToTotal(); // the press that leaves the intro adds 0.0
-        for (int n = 0; n < 25; ++n) {
+        for (int n = 0; n < facts::StatementCount; ++n) {
             score.recordAnswer(item);
             score.addToTotal();
         }

@@ -108,7 +108,8 @@ TEST_F(Soak, RandomInputForThousandsOfEvents) {
         const int before = flow.controls().form.step;
         randomAction(random);
         const int step = flow.controls().form.step;
-        verdicts += (step == 27 && before != 27) ? 1 : 0;
+        verdicts +=
+            (step == facts::StepPastTheVerdict && before != facts::StepPastTheVerdict) ? 1 : 0;
         furthest = std::max(furthest, step);
         ASSERT_TRUE(form->shown()) << "after event " << done;
         ASSERT_TRUE(widgetsShowTheModel()) << "after event " << done;
@@ -138,7 +139,7 @@ TEST_F(Soak, RandomInputForThousandsOfEvents) {
     if (form->answers->visible() == 0) {
         click(form->mainButton); // from the intro or a verdict to statement 1
     }
-    for (int n = 0; n < 26 && form->answers->visible() != 0; ++n) {
+    for (int n = 0; n <= facts::StatementCount && form->answers->visible() != 0; ++n) {
         click(form->answers->item(n % 4));
         if (form->answers->selection() < 0) {
             click(form->answers->item((n + 1) % 4)); // that item was already chosen
@@ -146,7 +147,7 @@ TEST_F(Soak, RandomInputForThousandsOfEvents) {
         click(form->mainButton);
     }
     EXPECT_STREQ(form->mainButton->label(), "Сначала");
-    EXPECT_EQ(flow.controls().form.step, 27);
+    EXPECT_EQ(flow.controls().form.step, facts::StepPastTheVerdict);
     EXPECT_TRUE(widgetsShowTheModel());
 }
 

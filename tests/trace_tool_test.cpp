@@ -123,9 +123,9 @@ TEST(TraceTool, ScriptedRunsReachTheirVerdicts) {
             verdict += ch == '\r' ? std::string("\\r") : std::string(1, ch);
         }
         EXPECT_TRUE(has(r.lines.back(), R"("Label1":{"Caption":")" + verdict + "\""));
-        EXPECT_TRUE(
-            has(r.lines.back(),
-                R"("Button1":{"Caption":"Сначала","Visible":true,"Enabled":true,"Tag":27})"));
+        EXPECT_TRUE(has(r.lines.back(),
+                        R"("Button1":{"Caption":"Сначала","Visible":true,"Enabled":true,"Tag":)" +
+                            std::to_string(facts::StepPastTheVerdict) + "}"));
     }
 }
 

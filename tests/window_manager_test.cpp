@@ -4,6 +4,7 @@
 #include "tests/support/child_exit.h"
 #include "tests/support/form_layout.h"
 #include "tests/support/launch.h"
+#include "tests/support/test_facts.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
 
@@ -549,7 +550,7 @@ TEST_P(UnderWindowManager, WholeRunByKeyboardReachesTheVerdict) {
                   .redPixels(facts::ClientWidth, facts::ClientHeight);
     }
     ASSERT_GT(red, 0) << "Enter on Старт shows statement 1 with its number";
-    for (int n = 1; n <= 25; ++n) {
+    for (int n = 1; n <= facts::StatementCount; ++n) {
         press(XK_Tab);    // onto the answers
         press(XK_space);  // the first one
         press(XK_Tab);    // Далее, or Результат

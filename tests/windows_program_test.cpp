@@ -3,6 +3,7 @@
 #include "quiz/quiz_flow.h"
 #include "quiz/score_keeper.h"
 #include "quiz/texts.h"
+#include "tests/support/test_facts.h"
 #include "tests/support/wine_program.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ TEST_F(WindowsProgram, WholeRunByClicksEndsInAVerdictAndExitsWithZero) {
     EXPECT_EQ(redPixels(), 0) << "no question number on the intro";
     expectTextsInside("intro");
     clickClient(ButtonX, StartY); // Старт
-    for (int n = 1; n <= 25; ++n) {
+    for (int n = 1; n <= facts::StatementCount; ++n) {
         ASSERT_GT(redPixels(), 20) << "the question number shows, statement " << n;
         expectTextsInside("statement " + std::to_string(n));
         clickClient(36, answerY(n % 4));

@@ -8,11 +8,18 @@
 #include "quiz/texts.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace facts {
 
 inline constexpr int StatementCount = quiz::texts::StatementCount;
+// The main button's step past the verdict: the verdict's press advances twice.
+inline constexpr int StepPastTheVerdict = StatementCount + 2;
+// The question number's caption for statement n.
+inline std::string numberOf(int n) {
+    return std::string(quiz::texts::QuestionPrefix) + std::to_string(n);
+}
 // Each answer's points, from item 0, "полностью согласен (на)", to item 3.
 inline constexpr std::array<int, 4> AnswerPoints{4, 3, 2, 1};
 // The highest total of each verdict but the last: 0 to 49 points is the

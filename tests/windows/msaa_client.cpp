@@ -333,7 +333,7 @@ int main(int argc, char** argv) {
     settle(300ms);
     printEvents("back to the window");
 
-    for (int n = 1; n <= 25; ++n) {
+    for (int n = 1; n <= facts::StatementCount; ++n) {
         const std::string number = questionNumber.name();
         if (n == 1) {
             // Далее before an answer is chosen: nothing happens.
@@ -352,14 +352,14 @@ int main(int argc, char** argv) {
             })) {
             fail("answer to statement " + std::to_string(n) + " not taken");
         }
-        settle(n == 1 || n == 25 ? 300ms : 50ms);
+        settle(n == 1 || n == facts::StatementCount ? 300ms : 50ms);
         printEvents(n == 1 ? "answer" : nullptr);
         mainButton.press();
         if (!waitUntil([&] { return questionNumber.name() != number; })) {
             fail("statement " + std::to_string(n) + " stayed");
         }
-        settle(n == 1 || n == 25 ? 300ms : 50ms);
-        printEvents(n == 1 ? "Далее" : n == 25 ? "Результат" : nullptr);
+        settle(n == 1 || n == facts::StatementCount ? 300ms : 50ms);
+        printEvents(n == 1 ? "Далее" : n == facts::StatementCount ? "Результат" : nullptr);
     }
     std::puts("tree verdict");
     print(client, origin, 0);
@@ -388,8 +388,9 @@ int main(int argc, char** argv) {
     // Whole runs to the totals either side of the verdicts' edges, each
     // printed with the verdict shown, then Сначала.
     for (const facts::Run& edge : facts::edgeRuns()) {
-        for (int n = 1; n <= 25; ++n) {
-            const Object answer = group.child((n < 25 ? edge.most : edge.last) + 1);
+        for (int n = 1; n <= facts::StatementCount; ++n) {
+            const Object answer =
+                group.child((n < facts::StatementCount ? edge.most : edge.last) + 1);
             answer.press();
             if (!waitUntil([&] { return (mainButton.state() & STATE_SYSTEM_UNAVAILABLE) == 0; })) {
                 fail("answer to statement " + std::to_string(n) + " not taken");
