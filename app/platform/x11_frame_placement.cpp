@@ -2,7 +2,7 @@
 // kept inside the work area. The window is mapped on a guess of its frame
 // (asked of the window manager where it answers such a request) and placed
 // by the real frame once the manager has put it on.
-#include "app/platform/x11_frame_hints_and_place.h"
+#include "app/platform/x11_frame_placement.h"
 #include "app/platform/x11_properties.h"
 
 #include <FL/Fl.H>

@@ -6,7 +6,8 @@
 // another client. An X program is started in the normal state; a manager
 // that wants it otherwise changes the state itself.
 #include "app/platform/window_frame.h"
-#include "app/platform/x11_frame_hints_and_place.h"
+#include "app/platform/x11_frame_placement.h"
+#include "app/platform/x11_window_hints.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -1,7 +1,7 @@
 // What the window asks of an X11 window manager: a frame without maximise
 // (Motif hints, and a maximised state taken back), and a legacy title that
 // older managers decode.
-#include "app/platform/x11_frame_hints_and_place.h"
+#include "app/platform/x11_window_hints.h"
 #include "app/platform/x11_properties.h"
 
 #include <FL/Fl.H>
