@@ -73,9 +73,10 @@ int FormMetrics::px(int designed) const {
     return static_cast<int>(std::lround(designed * scale));
 }
 
-void FormMetrics::useBoldFace() const {
-    if (boldFace.valid()) {
-        Fl::set_font(boldFont, boldFace.get()); // the same name again changes nothing
+void installBoldFace(const FormMetrics& metrics) {
+    if (metrics.boldFace.valid()) {
+        // The same name again changes nothing.
+        Fl::set_font(metrics.boldFont, metrics.boldFace.get());
     }
 }
 

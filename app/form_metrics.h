@@ -18,9 +18,11 @@ struct FormMetrics {
     std::shared_future<const char*> boldFace;
 
     int px(int designed) const;
-    // Gives boldFont its chosen face, choosing it the first time.
-    void useBoldFace() const;
 };
+
+// Sets FLTK's font table entry boldFont (shared by the whole program) to the
+// chosen bold face, choosing it the first time.
+void installBoldFace(const FormMetrics& metrics);
 
 // Picks the face ("MS Sans Serif" where installed, else Liberation Sans on
 // Linux or Tahoma on Windows, else whatever the system offers) and the

@@ -115,7 +115,7 @@ QuizWindow::QuizWindow(quiz::QuizFlow& flow, const FormMetrics& m,
     focus_.emplace(*this, std::array<Fl_Widget*, 3>{answers, mainButton, exitButton});
     applyScheme(platform::schemeColours());
     flow_.showIntro();
-    mirror();
+    showQuiz();
 }
 
 Fl_Scroll* QuizWindow::scroller() const {
@@ -133,21 +133,21 @@ void QuizWindow::applyScheme(const platform::SchemeColours& colours) {
 
 template <typename Event> void QuizWindow::dispatch(Event event) {
     runReportingErrors([&] {
-        const bool button1HadFocus = Fl::focus() == mainButton;
+        const bool mainButtonHadFocus = Fl::focus() == mainButton;
         const int disablings = flow_.controls().mainButton.disablings;
         event(flow_);
-        mirror();
-        if (button1HadFocus && flow_.controls().mainButton.disablings != disablings) {
+        showQuiz();
+        if (mainButtonHadFocus && flow_.controls().mainButton.disablings != disablings) {
             focus_->handToTheForm();
         }
     });
 }
 
-void QuizWindow::mirror() {
+void QuizWindow::showQuiz() {
     const quiz::Controls& c = flow_.controls();
     setLabel(*statement, c.statement);
     if (c.questionNumber.visible) {
-        metrics_.useBoldFace();
+        installBoldFace(metrics_); // the number's face, chosen when it first shows
     }
     setLabel(*questionNumber, c.questionNumber);
     answers->setSelection(c.answers.chosen);

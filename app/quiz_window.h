@@ -46,7 +46,9 @@ class QuizWindow : public Fl_Double_Window {
     void applyScheme(const platform::SchemeColours& colours);
     // Runs one user event through the quiz and shows the outcome.
     template <typename Event> void dispatch(Event event);
-    void mirror();
+    // Shows the quiz's controls on the widgets, with the bold face the
+    // question number needs, installed in FLTK's font table when it shows.
+    void showQuiz();
 
     quiz::QuizFlow& flow_;
     const FormMetrics metrics_;

@@ -53,7 +53,7 @@ class CounterFace : public ::testing::TestWithParam<int> {};
 
 TEST_P(CounterFace, IsBoldAndHasTheNumberSign) {
     const FormMetrics m = formMetricsFor(GetParam());
-    m.useBoldFace();
+    installBoldFace(m);
     const std::string bold = Fl::get_font(m.boldFont);
     const std::string plain = Fl::get_font(m.font);
     ASSERT_EQ(bold[0], 'B') << bold;
