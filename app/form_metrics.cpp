@@ -1,6 +1,7 @@
 #include "app/form_metrics.h"
 
 #include "app/answer_group.h"
+#include "app/designed_layout.h"
 #include "app/platform/faces.h"
 #include "quiz/texts.h"
 
@@ -38,8 +39,9 @@ int widestLine(std::string_view text, int& lines) {
 bool textsFit(const FormMetrics& m) {
     namespace texts = quiz::texts;
     fl_font(m.font, m.fontSize);
-    const int labelWidth = m.px(333) - m.px(8);
-    const int labelLines = (m.px(112) - m.px(24)) / std::max(1, fl_height());
+    const int labelWidth = m.px(layout::Client.width) - m.px(layout::Statement.x);
+    const int labelLines =
+        (m.px(layout::Answers.y) - m.px(layout::Statement.y)) / std::max(1, fl_height());
     auto labelFits = [&](std::string_view text) {
         int lines = 0;
         return widestLine(text, lines) <= labelWidth && lines <= labelLines;
@@ -49,14 +51,15 @@ bool textsFit(const FormMetrics& m) {
         !std::all_of(texts::Verdicts.begin(), texts::Verdicts.end(), labelFits)) {
         return false;
     }
-    const int answerRoom = AnswerGroup::textRoom(m.px(201), m.px(13));
+    const int answerRoom =
+        AnswerGroup::textRoom(m.px(layout::Answers.width), m.px(layout::AnswerMarkSize));
     for (const auto item : texts::AnswerItems) {
         int lines = 0;
         if (widestLine(item, lines) > answerRoom) {
             return false;
         }
     }
-    const int captionRoom = m.px(75) - 8;
+    const int captionRoom = m.px(layout::MainButton.width) - 8;
     for (const auto caption : {texts::CaptionStart, texts::CaptionNext, texts::CaptionResult,
                                texts::CaptionRestart, texts::CaptionExit}) {
         int lines = 0;

@@ -2,6 +2,7 @@
 
 #include "app/answer_group.h"
 #include "app/caption_label.h"
+#include "app/designed_layout.h"
 #include "app/error_report.h"
 #include "app/form_button.h"
 #include "app/form_colours.h"
@@ -15,12 +16,6 @@
 #include <string>
 
 namespace {
-
-// Where the form was laid out on screen, and its client area.
-constexpr int DesignLeft = 489;
-constexpr int DesignTop = 291;
-constexpr int ClientWidth = 333;
-constexpr int ClientHeight = 233;
 
 void setVisible(Fl_Widget& widget, bool visible) {
     if (visible && !widget.visible()) {
@@ -60,7 +55,9 @@ void setButton(FormButton& button, const quiz::ButtonState& state) {
 
 QuizWindow::QuizWindow(quiz::QuizFlow& flow, const FormMetrics& m,
                        std::span<const unsigned char> jpeg, picture::Colours colours)
-    : Fl_Double_Window(DesignLeft, DesignTop, ClientWidth, ClientHeight), flow_(flow), metrics_(m) {
+    : Fl_Double_Window(layout::WindowLeft, layout::WindowTop, layout::Client.width,
+                       layout::Client.height),
+      flow_(flow), metrics_(m) {
     const std::string title(quiz::texts::WindowTitle);
     copy_label(title.c_str());
     xclass("lorventa");
@@ -69,16 +66,25 @@ QuizWindow::QuizWindow(quiz::QuizFlow& flow, const FormMetrics& m,
     labelsize(m.fontSize);
 
     // The widgets are owned by their FLTK groups, which delete their children.
-    scroll_ = new FormScroll(0, 0, ClientWidth, ClientHeight);
+    using layout::Box;
+    scroll_ = new FormScroll(0, 0, layout::Client.width, layout::Client.height);
 
-    background = new PictureBox(0, 0, m.px(333), m.px(233), jpeg, colours);
-    statement = new CaptionLabel(m.px(8), m.px(24), m.font, m.fontSize, FL_FOREGROUND_COLOR);
-    questionNumber = new CaptionLabel(m.px(8), m.px(8), m.boldFont, m.label2FontSize, FL_RED);
-    answers =
-        new AnswerGroup(m.px(8), m.px(112), m.px(201), m.px(105), quiz::texts::AnswerGroupCaption,
-                        quiz::texts::AnswerItems, m.font, m.fontSize, m.px(13));
-    mainButton = new FormButton(m.px(240), m.px(152), m.px(75), m.px(25));
-    exitButton = new FormButton(m.px(240), m.px(184), m.px(75), m.px(25));
+    background = new PictureBox(0, 0, m.px(layout::Client.width), m.px(layout::Client.height), jpeg,
+                                colours);
+    statement = new CaptionLabel(m.px(layout::Statement.x), m.px(layout::Statement.y), m.font,
+                                 m.fontSize, FL_FOREGROUND_COLOR);
+    questionNumber =
+        new CaptionLabel(m.px(layout::QuestionNumber.x), m.px(layout::QuestionNumber.y), m.boldFont,
+                         m.label2FontSize, FL_RED);
+    constexpr Box group = layout::Answers;
+    answers = new AnswerGroup(m.px(group.x), m.px(group.y), m.px(group.width), m.px(group.height),
+                              quiz::texts::AnswerGroupCaption, quiz::texts::AnswerItems, m.font,
+                              m.fontSize, m.px(layout::AnswerMarkSize));
+    auto button = [&m](const Box& box) {
+        return new FormButton(m.px(box.x), m.px(box.y), m.px(box.width), m.px(box.height));
+    };
+    mainButton = button(layout::MainButton);
+    exitButton = button(layout::ExitButton);
     for (FormButton* button : {mainButton, exitButton}) {
         button->labelfont(m.font);
         button->labelsize(m.fontSize);
@@ -179,7 +185,7 @@ void QuizWindow::show() {
     if (background->visible()) {
         background->prepare();
     }
-    frame_.showFirst(DesignLeft, DesignTop, [this] { Fl_Double_Window::show(); });
+    frame_.showFirst(layout::WindowLeft, layout::WindowTop, [this] { Fl_Double_Window::show(); });
     schemeWatch_.attach(*this);
 }
 
