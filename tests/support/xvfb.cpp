@@ -58,10 +58,23 @@ XvfbServer::XvfbServer(Options o) {
     }
 }
 
+// Xvfb can miss a SIGTERM that comes just before it sleeps: it then sleeps on
+// until a client wakes it, and none will. Told again until it has gone (a
+// later one finds it asleep and ends it), and killed should it still be
+// there after a few seconds.
 XvfbServer::~XvfbServer() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
+    if (pid_ <= 0) {
+        return;
     }
+    for (int tenths = 0; tenths < 50; ++tenths) {
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 10; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                return;
+            }
+            usleep(10000);
+        }
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
 }
