@@ -215,7 +215,7 @@ TEST_F(Program, WholeRunsByClicksEndInTheVerdictTheirAnswersCallFor) {
     for (const auto& run : runs) {
         for (int n = 1; n <= facts::StatementCount; ++n) {
             ASSERT_GT(redPixels(), 20) << "the question number shows, statement " << n;
-            const int item = n < facts::StatementCount ? run.most : run.last;
+            const int item = run.itemFor(n);
             if (&run == &runs.back()) {
                 // Tab to the answers (the first takes the focus), the arrow
                 // down to the item or Space on the first, Tab to Далее (then

@@ -35,8 +35,7 @@ def verdict_for(total):
 # Whole runs by the answers chosen, and the verdict each must end in: either
 # side of each edge between verdicts, then every answer the least and the
 # most worth.
-VERDICT_CASES = [([run["most"]] * (STATEMENT_COUNT - 1) + [run["last"]], VERDICTS[run["verdict"]])
-                 for run in FACTS["edgeRuns"]]
+VERDICT_CASES = [(run["items"], VERDICTS[run["verdict"]]) for run in FACTS["edgeRuns"]]
 for points in (min(FACTS["answerPoints"]), max(FACTS["answerPoints"])):
     VERDICT_CASES.append(([FACTS["answerPoints"].index(points)] * STATEMENT_COUNT,
                           VERDICTS[verdict_for(points * STATEMENT_COUNT)]))

@@ -42,8 +42,12 @@ int main() {
     const auto number = [](int n) { return std::to_string(n); };
     const auto text = [](std::string_view t) { return quoted(t); };
     const auto run = [&](const facts::Run& r) {
-        return "{\"total\": " + number(r.total) + ", \"most\": " + number(r.most) +
-               ", \"last\": " + number(r.last) + ", \"verdict\": " + number(r.verdict) + "}";
+        std::array<int, facts::StatementCount> items{};
+        for (int n = 1; n <= facts::StatementCount; ++n) {
+            items[static_cast<std::size_t>(n - 1)] = r.itemFor(n);
+        }
+        return "{\"total\": " + number(r.total) + ", \"items\": " + listOf(items, number) +
+               ", \"verdict\": " + number(r.verdict) + "}";
     };
     const std::string json =
         "{\n  \"statementCount\": " + number(facts::StatementCount) +

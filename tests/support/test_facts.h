@@ -87,13 +87,17 @@ constexpr std::array<int, 2 + 2 * VerdictHighest.size()> TotalsToCheck = [] {
     return totals;
 }();
 
-// A whole run to a total: one item for statements 1 to 24, another (or the
-// same) for statement 25, and the verdict it ends in.
+// A whole run to a total, and the verdict it ends in: the first statements
+// answered with one item, the last `raised` with the item worth a point more.
 struct Run {
     int total;
-    int most;
-    int last;
+    int item;       // for statements 1 to StatementCount - raised
+    int raisedItem; // for the rest
+    int raised;
     int verdict;
+
+    // The item to answer statement n (from 1) with.
+    constexpr int itemFor(int n) const { return n <= StatementCount - raised ? item : raisedItem; }
 };
 
 constexpr int itemWorth(int points) {
@@ -105,13 +109,13 @@ constexpr int itemWorth(int points) {
     return -1;
 }
 
-// Only totals that 24 answers of one worth and one of another reach; any
-// other gives a run with an item of -1 (for the edges' runs a compile error,
-// below).
+// Any total from LowestTotal to HighestTotal; outside them a run with an item
+// of -1 (for the edges' runs a compile error, below).
 constexpr Run runTo(int total) {
-    const int most = (total - 1) / (StatementCount - 1);
-    const int last = total - most * (StatementCount - 1);
-    return {total, itemWorth(most), itemWorth(last), verdictFor(total)};
+    const int worth = total / StatementCount;
+    const int raised = total - worth * StatementCount;
+    return {total, itemWorth(worth), raised > 0 ? itemWorth(worth + 1) : itemWorth(worth), raised,
+            verdictFor(total)};
 }
 
 // The runs to either side of each edge between verdicts: the last total of
@@ -128,12 +132,12 @@ constexpr std::array<Run, 2 * VerdictHighest.size()> edgeRuns() {
 static_assert(
     [] {
         for (const Run& run : edgeRuns()) {
-            if (run.most < 0 || run.last < 0) {
+            if (run.item < 0 || run.raisedItem < 0) {
                 return false;
             }
         }
         return true;
     }(),
-    "a total at a verdict's edge that 24 answers of one worth and one of another do not reach");
+    "a total at a verdict's edge that no run of answers reaches");
 
 } // namespace facts

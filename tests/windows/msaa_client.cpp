@@ -389,8 +389,7 @@ int main(int argc, char** argv) {
     // printed with the verdict shown, then Сначала.
     for (const facts::Run& edge : facts::edgeRuns()) {
         for (int n = 1; n <= facts::StatementCount; ++n) {
-            const Object answer =
-                group.child((n < facts::StatementCount ? edge.most : edge.last) + 1);
+            const Object answer = group.child(edge.itemFor(n) + 1);
             answer.press();
             if (!waitUntil([&] { return (mainButton.state() & STATE_SYSTEM_UNAVAILABLE) == 0; })) {
                 fail("answer to statement " + std::to_string(n) + " not taken");
