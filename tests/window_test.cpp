@@ -132,12 +132,12 @@ TEST_F(Form, IntroShowsTextPictureAndButtonsOnly) {
 
 TEST_F(Form, WholeRunByClickingReachesTheVerdict) {
     start();
-    for (int n = 1; n <= 25; ++n) {
+    for (int n = 1; n <= facts::StatementCount; ++n) {
         SCOPED_TRACE("statement " + std::to_string(n));
         ASSERT_EQ(form->statement->caption(), shown(Statements[static_cast<std::size_t>(n - 1)]));
         ASSERT_EQ(form->questionNumber->caption(), "Ворос №" + std::to_string(n));
         EXPECT_FALSE(form->mainButton->active());
-        EXPECT_STREQ(form->mainButton->label(), n == 25 ? "Результат" : "Далее");
+        EXPECT_STREQ(form->mainButton->label(), n == facts::StatementCount ? "Результат" : "Далее");
         expectLabelsFit();
         if (n == 2) {
             const auto s = shot();
@@ -148,7 +148,7 @@ TEST_F(Form, WholeRunByClickingReachesTheVerdict) {
         answer(item);
         EXPECT_TRUE(form->mainButton->active());
         EXPECT_EQ(form->answers->selection(), item);
-        if (n == 25) {
+        if (n == facts::StatementCount) {
             keepShot(shot(), "answered"); // the last statement, answered, "Результат"
         }
         click(form->mainButton);
@@ -206,7 +206,7 @@ TEST_F(Form, FrameClickSelectsNothing) {
 
 TEST_F(Form, RestartBeginsAFreshRun) {
     start();
-    for (int n = 1; n <= 25; ++n) {
+    for (int n = 1; n <= facts::StatementCount; ++n) {
         answer(0);
         click(form->mainButton);
     }
@@ -252,9 +252,9 @@ TEST_F(Form, KeyboardDrivesTheQuiz) {
 
 TEST_F(Form, EnterOnResultShowsTheVerdictAndASecondEnterKeepsIt) {
     start();
-    for (int n = 1; n <= 25; ++n) {
+    for (int n = 1; n <= facts::StatementCount; ++n) {
         answer(2);
-        if (n < 25) {
+        if (n < facts::StatementCount) {
             click(form->mainButton);
         }
     }
@@ -287,7 +287,7 @@ TEST_P(FocusReturn, FocusComesBackWhereItWasWhenTheWindowIsActiveAgain) {
     start();
     for (int n = 1; n <= c.answered; ++n) {
         answer(1);
-        if (n < 25) {
+        if (n < facts::StatementCount) {
             click(form->mainButton);
         }
     }
@@ -318,7 +318,8 @@ TEST_P(FocusReturn, FocusComesBackWhereItWasWhenTheWindowIsActiveAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Form, FocusReturn,
-                         ::testing::Values(FocusCase{"AtTheVerdict", 25, true, false},
+                         ::testing::Values(FocusCase{"AtTheVerdict", facts::StatementCount, true,
+                                                     false},
                                            FocusCase{"OnAStatementAfterNext", 3, false, false},
                                            FocusCase{"OnAFocusedAnswer", 3, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });

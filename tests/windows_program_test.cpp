@@ -273,7 +273,7 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
     flow.pressMainButton();
     const std::string first = arrival();
     std::string second;
-    for (int n = 1; n <= 24; ++n) {
+    for (int n = 1; n < facts::StatementCount; ++n) {
         flow.selectAnswer((n - 1) % 4);
         flow.answerChosen();
         flow.pressMainButton();

@@ -40,6 +40,7 @@ texts = {
     "start": captions["start"], "next": captions["next"], "result": captions["result"],
     "restart": captions["restart"], "exit": captions["exit"],
     "group": facts["groupName"],
+    "count": str(facts["statementCount"]),
     "number": facts["questionPrefix"],
     "answer2": " ".join(facts["answers"][1].split()[:2]),
     "verdict": " ".join(verdict.split()[:2]),
@@ -227,11 +228,11 @@ inside() {
   once "After Далее" "${text_number}2\."
   # On braille it is a line to pan through, not a message that fades.
   [ "$orca_major" -lt 48 ] || python3 "$here/orca_braille.py" "$log" "$LORVENTA_TEST_FACTS" still 2 7
-  # Statements 2 to 24, each heard before the next is answered. Orca 48
+  # The statements after 2, each heard before the next is answered. Orca 48
   # keeps what it read of a description for up to 2 s (its generator's
   # cache), so a statement answered faster than that is heard with the
   # window's previous news: the pace here leaves it time.
-  for n in $(seq 3 25); do
+  for n in $(seq 3 "$text_count"); do
     sleep 2.1
     mark=$(grep -ac "SPEECH OUTPUT" "$log")
     echoes=()
@@ -240,7 +241,7 @@ inside() {
     settled "Statement $n"
     once "Statement $n" "$text_number$n\."
   done
-  show "Statement 25"
+  show "Statement $text_count"
   step Tab space Tab
   hear "Tab to Результат" "$text_result"
   step Return

@@ -1,5 +1,5 @@
 """A separate AT-SPI client takes the quiz: it reads the program's tree and
-drives a whole run of 25 answers, a restart and the exit by actions alone,
+drives a whole run of answers, a restart and the exit by actions alone,
 checking names, roles and states at each step. Exits 1 on the first thing
 that reads wrong, 0 when all did."""
 import json

@@ -1,6 +1,6 @@
 // Whole runs of the quiz, one after another in one program, taken through
 // its screen-reader server from another process by default actions alone
-// (Старт or Сначала, an answer and Далее 25 times, Результат), as a blind
+// (Старт or Сначала, an answer and Далее for each statement, Результат), as a blind
 // user taking the quiz again and again would have a screen reader do. After
 // the warm-up runs and at the end it prints what Windows says of the
 // program: working set, private bytes, GDI and USER objects, handles. Wine
@@ -20,6 +20,7 @@
 #include <oleacc.h>
 #include <psapi.h>
 
+#include "tests/support/test_facts.h"
 #include "tests/windows/accessible_object.h"
 
 #include <chrono>
@@ -66,7 +67,7 @@ bool wholeRun(const Object& client) {
     if (!waitUntil([&] { return (number.state() & STATE_SYSTEM_INVISIBLE) == 0; })) {
         return false;
     }
-    for (int n = 1; n <= 25; ++n) {
+    for (int n = 1; n <= facts::StatementCount; ++n) {
         const std::string shown = number.name();
         const Object& answer = answers[static_cast<std::size_t>((n - 1) % 4)];
         answer.press();
@@ -78,8 +79,8 @@ bool wholeRun(const Object& client) {
         }
         mainButton.press(); // Далее, or Результат
         if (!waitUntil([&] {
-                return n == 25 ? (number.state() & STATE_SYSTEM_INVISIBLE) != 0
-                               : number.name() != shown;
+                return n == facts::StatementCount ? (number.state() & STATE_SYSTEM_INVISIBLE) != 0
+                                                  : number.name() != shown;
             })) {
             return false;
         }
