@@ -3,8 +3,8 @@ shows is logged as a "BRAILLE LINE:" entry (with or without a display), and
 the line stays shown until the next entry.
     orca_braille.py LOG FACTS arrivals     every arrival on the window's line
     orca_braille.py LOG FACTS count        how many were, as a figure only
-    orca_braille.py LOG FACTS still N S    the line shown S seconds after
-                                           statement N came is still its own
+    orca_braille.py LOG FACTS still N S    S seconds after statement N came,
+                                           the window's line is still its own
 An arrival reached the display when a line of the window's shows its text
 (a line with the window's role in it, not one of Orca's flashed messages,
 which fade). Prints what it found; fails with what is missing."""
@@ -41,10 +41,14 @@ def entries(log):
     return result
 
 
+def is_windows_line(line):
+    """A line of the window's: one with the window's role in it, which none
+    of Orca's flashed messages has."""
+    return re.search(r"(^| )frame( |$)", line) is not None
+
+
 def on_the_windows_line(line, text):
-    """The text shown on a line of the window's: one with the window's role
-    in it, which none of Orca's flashed messages has."""
-    return text in line and re.search(r"(^| )frame( |$)", line) is not None
+    return text in line and is_windows_line(line)
 
 
 def first_line(text):
@@ -85,10 +89,12 @@ def main():
         wait = (came + datetime.timedelta(seconds=seconds) - now).total_seconds()
         if 0 < wait < seconds:
             time.sleep(wait)
-        last = entries(log)[-1][1]
-        if not on_the_windows_line(last, text):
-            print("orca braille: %.0f s after statement %d came, the display shows %r"
-                  % (seconds, n, last), file=sys.stderr)
+        # Every line of the window's shown since is the statement's; Orca's
+        # flashed messages (its title command) come and fade between them.
+        since = [line for when, line in entries(log) if when >= came and is_windows_line(line)]
+        if not since or not all(on_the_windows_line(line, text) for line in since):
+            print("orca braille: %.0f s after statement %d came, the window's line reads %r"
+                  % (seconds, n, since[-1] if since else None), file=sys.stderr)
             sys.exit(1)
         print("braille: statement %d still shown %.0f s after it came" % (n, seconds))
     else:
