@@ -55,7 +55,7 @@ report() {
   echo "fonts: $set"
   printf '%-10s %10s %12s %12s %10s %10s\n' program mapped_ms first_draw_ms painted_ms rss_kib click_ms
   for p in lorventa bare_fltk bare_xlib; do
-    # lorventa's clicks alternate: Button1, then an answer; only Button1 counts.
+    # lorventa's clicks alternate: the main button, then an answer; only the main button's count.
     step=1
     [ "$p" = lorventa ] && step=2
     printf '%-10s %10s %12s %12s %10s %10s\n' "$p" "$(median "$out/$set-$p" mapped_ms)" \

@@ -49,7 +49,7 @@ read -r number <&5
 export DISPLAY=":$number"
 source bench/stats.sh
 
-# Старт, then five times an answer and Далее: the clicks on Button1 count.
+# Старт, then five times an answer and Далее: the clicks on the main button count.
 clicks=(--click 277,164)
 for _ in 1 2 3 4 5; do clicks+=(--click 36,137 --click 277,164); done
 printf '%-36s %-8s %9s %9s %8s %9s %9s %8s\n' measure fonts "with_ms" "without" saves_ms \
