@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -54,25 +55,38 @@ std::string withoutComments(std::string xml) {
     return xml;
 }
 
+// Where each element of the name stands in the text, from its opening tag to
+// past its closing one ("<dir" also begins "<dirs": the name ends at a space
+// or at ">").
+struct Span {
+    std::size_t at;
+    std::size_t end;
+};
+std::vector<Span> elementsNamed(const std::string& xml, std::string_view name) {
+    const std::string open = "<" + std::string(name);
+    const std::string close = "</" + std::string(name) + ">";
+    std::vector<Span> found;
+    for (std::size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+        const char next = xml[at + open.size()];
+        const std::size_t end = xml.find(close, at);
+        if (end == std::string::npos) {
+            break;
+        }
+        if (next == ' ' || next == '>') {
+            found.push_back({at, end + close.size()});
+        }
+    }
+    return found;
+}
+
 // The system file's font folders and caches alone: its <dir> and <cachedir>
 // elements, with none of its rules.
 std::string foldersOf(const std::string& systemXml) {
     const std::string xml = withoutComments(systemXml);
     std::string folders = "<fontconfig>";
-    for (const std::string_view element : {"dir", "cachedir"}) {
-        const std::string open = "<" + std::string(element);
-        const std::string close = "</" + std::string(element) + ">";
-        for (std::size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at)) {
-            const std::size_t end = xml.find(close, at);
-            if (end == std::string::npos) {
-                break;
-            }
-            // "<dir" also begins "<dirs..."; the tag's name ends at a space or ">".
-            const char next = xml[at + open.size()];
-            if (next == ' ' || next == '>') {
-                folders.append(xml, at, end + close.size() - at);
-            }
-            at = end;
+    for (const std::string_view name : {"dir", "cachedir"}) {
+        for (const Span& element : elementsNamed(xml, name)) {
+            folders.append(xml, element.at, element.end - element.at);
         }
     }
     return folders + "</fontconfig>";
@@ -152,18 +166,10 @@ std::string layoutFaceFolders(const std::string& systemXml) {
 
 // The system file with its own font folders replaced by these.
 std::string withFolders(std::string xml, const std::string& dirs) {
-    bool first = true;
-    for (std::size_t at = xml.find("<dir"); at != std::string::npos; at = xml.find("<dir", at)) {
-        const char next = xml[at + 4];
-        const std::size_t end = xml.find("</dir>", at);
-        if ((next != ' ' && next != '>') || end == std::string::npos) {
-            at += 4;
-            continue;
-        }
-        const std::string by = first ? dirs : std::string();
-        xml.replace(at, end + 6 - at, by);
-        at += by.size();
-        first = false;
+    const std::vector<Span> folders = elementsNamed(xml, "dir");
+    for (auto element = folders.rbegin(); element != folders.rend(); ++element) {
+        xml.replace(element->at, element->end - element->at,
+                    element == std::prev(folders.rend()) ? dirs : std::string());
     }
     return xml;
 }
