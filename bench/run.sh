@@ -90,7 +90,8 @@ rounds rich $(fonts_of rich)
 bus=$(mktemp -d)
 dbus-daemon --session --fork --address="unix:path=$bus/session" --print-pid=1 >"$bus/pid"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$bus/session"
-XDG_RUNTIME_DIR=$bus /usr/libexec/at-spi-bus-launcher --launch-immediately &
+# Its own home: the launcher keeps the status it is told in dconf, under ~/.config.
+XDG_RUNTIME_DIR=$bus HOME=$bus XDG_CONFIG_HOME=$bus/config /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=$!
 for _ in $(seq 100); do xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix && break; sleep 0.05; done
 rounds bus

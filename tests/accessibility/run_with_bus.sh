@@ -28,7 +28,9 @@ exec 5< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev
 read -r _ xvfb_pid <&5
 read -r number <&5
 export DISPLAY=":$number"
-export XDG_RUNTIME_DIR=$work
+# A home of the run's own: the bus launcher keeps the accessibility status
+# it is told in the user's settings (dconf, under ~/.config).
+export XDG_RUNTIME_DIR=$work HOME=$work XDG_CONFIG_HOME=$work/config
 
 inside() {
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
