@@ -88,9 +88,11 @@ rounds rich $(fonts_of rich)
 # window, so lorventa loads its screen-reader module. Last, and the
 # announcement taken back after, so that the other sets run without a bus.
 bus=$(mktemp -d)
-dbus-daemon --session --fork --address="unix:path=$bus/session" --print-pid=1 >"$bus/pid"
+# A home of its own: the status the bench sets is kept in the settings
+# (dconf, under ~/.config) by the services this session bus starts.
+HOME=$bus XDG_CONFIG_HOME=$bus/config \
+  dbus-daemon --session --fork --address="unix:path=$bus/session" --print-pid=1 >"$bus/pid"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$bus/session"
-# Its own home: the launcher keeps the status it is told in dconf, under ~/.config.
 XDG_RUNTIME_DIR=$bus HOME=$bus XDG_CONFIG_HOME=$bus/config /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=$!
 for _ in $(seq 100); do xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix && break; sleep 0.05; done
