@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace window {
+
 namespace {
 
 constexpr int ItemInset = 8; // from the group's sides to its items
@@ -207,3 +209,5 @@ void AnswerGroup::draw() {
     }
     draw_children();
 }
+
+} // namespace window

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace window {
+
 // The framed group of four answers, one per row, with its caption on the
 // frame. Reports the user's choice of an item by index; setting the
 // selection from code reports nothing.
@@ -48,3 +50,5 @@ class AnswerGroup : public Fl_Group {
     std::array<Fl_Round_Button*, ItemCount> items_{};
     std::function<void(int)> onSelect_;
 };
+
+} // namespace window

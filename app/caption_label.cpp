@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace window {
+
 CaptionLabel::CaptionLabel(int x, int y, Fl_Font font, Fl_Fontsize size, Fl_Color colour)
     : Fl_Widget(x, y, 0, 0), font_(font), size_(size) {
     color(colour);
@@ -97,3 +99,5 @@ void CaptionLabel::draw() {
     // No '@' symbols: the text is shown exactly as it stands.
     fl_draw(text_.c_str(), x(), y(), w(), h(), FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
 }
+
+} // namespace window

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace window {
+
 // A transparent text label that sizes itself to its text and keeps its left
 // edge. Lines break at each CR.
 class CaptionLabel : public Fl_Widget {
@@ -39,3 +41,5 @@ class CaptionLabel : public Fl_Widget {
     Fl_Fontsize size_;
     bool fitted_ = true;
 };
+
+} // namespace window

@@ -4,7 +4,7 @@
 // on screen, its client area, and each control's place and size in client
 // pixels. The window lays its widgets out from these (scaled to the screen's
 // density), and the texts are measured against the same room.
-namespace layout {
+namespace window::layout {
 
 struct Box {
     int x = 0;
@@ -25,4 +25,4 @@ inline constexpr int AnswerMarkSize = 13; // the round marks' diameter
 inline constexpr Box MainButton{240, 152, 75, 25};
 inline constexpr Box ExitButton{240, 184, 75, 25};
 
-} // namespace layout
+} // namespace window::layout

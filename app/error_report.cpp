@@ -10,6 +10,8 @@
 #include <deque>
 #include <exception>
 
+namespace window {
+
 namespace {
 
 // What the error reporting keeps between calls: FLTK's hooks are plain
@@ -100,3 +102,5 @@ void installErrorHooks() {
     Fl::error = fltkError;
     Fl::warning = fltkWarning;
 }
+
+} // namespace window

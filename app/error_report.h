@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace window {
+
 // Errors from FLTK, and any exception that escapes an event, are shown to the
 // user in a message box; the program then goes on. FLTK's errors wait for the
 // event loop, since they may be raised inside an Xlib callback; warnings go to
@@ -24,3 +26,5 @@ void runReportingErrors(const std::function<void()>& work);
 // Routes FLTK's errors to showErrorMessage (from the event loop) and its
 // warnings to standard error.
 void installErrorHooks();
+
+} // namespace window

@@ -3,6 +3,8 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+namespace window {
+
 FocusKeeper::FocusKeeper(Fl_Window& form, std::array<Fl_Widget*, 3> tabOrder)
     : form_(form), tabOrder_(tabOrder) {}
 
@@ -46,3 +48,5 @@ bool FocusKeeper::handle(int event) {
     }
     return false;
 }
+
+} // namespace window

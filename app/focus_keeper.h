@@ -7,6 +7,8 @@
 class Fl_Widget;
 class Fl_Window;
 
+namespace window {
+
 // Where the keyboard focus goes in the form, beyond what FLTK does: Tab goes
 // round the shown, enabled controls in their order, through the form itself;
 // when the window is activated again, the focus returns where it was; and a
@@ -35,3 +37,5 @@ class FocusKeeper {
     Fl_Widget* lastFocus_ = nullptr;
     LoopTurnAction noting_{[this] { noteFocus(); }};
 };
+
+} // namespace window

@@ -3,6 +3,8 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+namespace window {
+
 int FormButton::handle(int event) {
     if (event == FL_KEYBOARD && Fl::focus() == this &&
         (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter) &&
@@ -25,3 +27,5 @@ void FormButton::draw() {
     fl_color(*disabledCaption_);
     fl_draw(label(), x(), y(), w(), h(), align(), nullptr, 0);
 }
+
+} // namespace window

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace window {
+
 // A push button that Enter presses too while it has the focus, like Space.
 // Its caption, when disabled, may take a colour of its own.
 class FormButton : public Fl_Button {
@@ -22,3 +24,5 @@ class FormButton : public Fl_Button {
   private:
     std::optional<Fl_Color> disabledCaption_;
 };
+
+} // namespace window

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace window {
+
 void applyColours(const platform::SchemeColours& colours, PictureBox& picture,
                   std::initializer_list<FormButton*> buttons) {
     Fl::background(colours.face.red, colours.face.green, colours.face.blue);
@@ -30,3 +32,5 @@ void applyColours(const platform::SchemeColours& colours, PictureBox& picture,
         picture.hide();
     }
 }
+
+} // namespace window

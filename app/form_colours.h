@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 
+namespace window {
+
 class FormButton;
 class PictureBox;
 
@@ -14,3 +16,5 @@ class PictureBox;
 // it (not under high contrast). The question number stays red.
 void applyColours(const platform::SchemeColours& colours, PictureBox& picture,
                   std::initializer_list<FormButton*> buttons);
+
+} // namespace window

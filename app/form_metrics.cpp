@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace window {
+
 namespace {
 
 constexpr double DesignDensity = 96.0;
@@ -86,12 +88,12 @@ void installBoldFace(const FormMetrics& metrics) {
 FormMetrics formMetricsFor(double density) {
     // The first of the layout's faces installed with Cyrillic letters; without
     // one, the last is asked for and fontconfig gives a stand-in.
-    const auto faces = fonts::layoutFaces();
-    const auto chosen = std::find_if(faces.begin(), faces.end(), [](const fonts::Face& face) {
-        return fonts::installed(face.family, "ru");
+    const auto faces = platform::layoutFaces();
+    const auto chosen = std::find_if(faces.begin(), faces.end(), [](const platform::Face& face) {
+        return platform::installed(face.family, "ru");
     });
     const bool layoutFace = chosen != faces.end();
-    const fonts::Face& face = layoutFace ? *chosen : faces.back();
+    const platform::Face& face = layoutFace ? *chosen : faces.back();
     FormMetrics m;
     m.font = FL_FREE_FONT;
     m.boldFont = FL_FREE_FONT + 1;
@@ -115,7 +117,7 @@ FormMetrics formMetricsFor(double density) {
     }
     m.label2FontSize = static_cast<int>(std::lround(DesignFontSize * m.scale));
     m.boldFace = std::async(std::launch::deferred, [face, size = m.label2FontSize] {
-                     return fonts::boldAt(face, size);
+                     return platform::boldAt(face, size);
                  }).share();
     m.densityFontSize = m.fontSize;
     // A stand-in face may be wider than the layout's: the text gets smaller
@@ -130,3 +132,5 @@ FormMetrics formMetricsFor(double density) {
     }
     return m;
 }
+
+} // namespace window

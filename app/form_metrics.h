@@ -2,6 +2,8 @@
 
 #include <future>
 
+namespace window {
+
 // Font and size of the form for the screen it opens on. The form is laid out
 // for 96 pixels per inch; on a denser or sparser screen its font and its
 // controls grow or shrink, while the window keeps its size and place.
@@ -30,3 +32,5 @@ void installBoldFace(const FormMetrics& metrics);
 // wider than those the layout was made for gets a smaller size, so that no
 // text runs out of its control.
 FormMetrics formMetricsFor(double density);
+
+} // namespace window

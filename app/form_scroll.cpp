@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace window {
+
 FormScroll::FormScroll(int x, int y, int w, int h) : Fl_Scroll(x, y, w, h) {
     box(FL_NO_BOX);
     color(FL_BACKGROUND_COLOR);
@@ -47,3 +49,5 @@ void FormScroll::keepContentInView() {
         scroll_to(x, y);
     }
 }
+
+} // namespace window

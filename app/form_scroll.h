@@ -2,6 +2,8 @@
 
 #include <FL/Fl_Scroll.H>
 
+namespace window {
+
 // The form's content in a scrolling area, for a window shrunk below its
 // design size (or a density that makes the content larger than the window):
 // scroll bars appear as needed, and a grown area never leaves the content
@@ -14,3 +16,5 @@ class FormScroll : public Fl_Scroll {
   private:
     void keepContentInView();
 };
+
+} // namespace window

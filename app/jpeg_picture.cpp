@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 
-namespace picture {
+namespace window {
 
 namespace {
 
@@ -55,7 +55,7 @@ bool sizeAcceptable(long width, long height) {
 
 } // namespace
 
-std::optional<Size> readHeader(std::span<const unsigned char> jpeg) {
+std::optional<PictureSize> readPictureHeader(std::span<const unsigned char> jpeg) {
     Decompressor d;
     if (setjmp(d.trap.jump) != 0) {
         return std::nullopt;
@@ -64,13 +64,14 @@ std::optional<Size> readHeader(std::span<const unsigned char> jpeg) {
         return std::nullopt;
     }
     jpeg_calc_output_dimensions(&d.info);
-    return Size{static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height)};
+    return PictureSize{static_cast<int>(d.info.output_width),
+                       static_cast<int>(d.info.output_height)};
 }
 
 namespace {
 
 // Reads the header and sets the output format; false on any error.
-bool startReading(Decompressor& d, std::span<const unsigned char> jpeg, Colours colours) {
+bool startReading(Decompressor& d, std::span<const unsigned char> jpeg, PictureColours colours) {
     if (setjmp(d.trap.jump) != 0) {
         return false;
     }
@@ -80,7 +81,7 @@ bool startReading(Decompressor& d, std::span<const unsigned char> jpeg, Colours 
     d.info.out_color_space = JCS_RGB;
     d.info.dct_method = JDCT_FLOAT;
     d.info.do_fancy_upsampling = TRUE;
-    if (colours == Colours::Palette236) {
+    if (colours == PictureColours::Palette236) {
         d.info.quantize_colors = TRUE;
         d.info.desired_number_of_colors = 236;
         d.info.two_pass_quantize = TRUE;
@@ -120,7 +121,7 @@ bool readRows(Decompressor& d, RgbImage& image, std::vector<unsigned char>& indi
 
 } // namespace
 
-std::optional<RgbImage> decode(std::span<const unsigned char> jpeg, Colours colours) {
+std::optional<RgbImage> decodePicture(std::span<const unsigned char> jpeg, PictureColours colours) {
     Decompressor d;
     if (!startReading(d, jpeg, colours)) {
         return std::nullopt;
@@ -135,11 +136,11 @@ std::optional<RgbImage> decode(std::span<const unsigned char> jpeg, Colours colo
     image.height = static_cast<int>(height);
     image.pixels.resize(static_cast<std::size_t>(width * height * 3));
     std::vector<unsigned char> indices(
-        colours == Colours::Palette236 ? static_cast<std::size_t>(width) : 0);
+        colours == PictureColours::Palette236 ? static_cast<std::size_t>(width) : 0);
     if (!readRows(d, image, indices)) {
         return std::nullopt;
     }
     return image;
 }
 
-} // namespace picture
+} // namespace window

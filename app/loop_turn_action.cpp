@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace window {
+
 LoopTurnAction::LoopTurnAction(std::function<void()> action) : action_(std::move(action)) {
     Fl::add_check(run, this);
 }
@@ -19,3 +21,5 @@ void LoopTurnAction::stop() {
 void LoopTurnAction::run(void* self) {
     static_cast<LoopTurnAction*>(self)->action_();
 }
+
+} // namespace window

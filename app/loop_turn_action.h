@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace window {
+
 // An action the toolkit runs on every turn of its event loop, just before it
 // waits for events, for as long as this is held or until stopped.
 class LoopTurnAction {
@@ -19,3 +21,5 @@ class LoopTurnAction {
 
     std::function<void()> action_;
 };
+
+} // namespace window

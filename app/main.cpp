@@ -22,21 +22,21 @@ int main() {
     platform::useTheLocalesTextEncoding(); // before any thread (the screen reader's come later)
     quiz::ScoreKeeper score;               // lives as long as the program
     {
-        if (const auto problem = setUpToolkit()) {
+        if (const auto problem = window::setUpToolkit()) {
             platform::reportStartFailure(quiz::texts::WindowTitle, *problem);
             return 1;
         }
         quiz::QuizFlow flow(score);
-        QuizWindow form(flow, formMetricsFor(platform::screenDensity()),
-                        resources::backgroundJpeg(), pictureColoursForScreen());
+        window::QuizWindow form(flow, window::formMetricsFor(platform::screenDensity()),
+                                window::backgroundJpeg(), window::pictureColoursForScreen());
 
-        const Fl_Pixmap iconPixmap(resources::iconXpm());
+        const Fl_Pixmap iconPixmap(window::iconXpm());
         const Fl_RGB_Image icon(&iconPixmap);
         form.icon(&icon);
 
         // Serves screen readers: on the desktop's accessibility bus (Linux),
         // or when one asks the window (Windows).
-        WidgetForm accessible(form);
+        window::WidgetForm accessible(form);
         const auto screenReader = platform::startScreenReaderSupport(accessible);
 
         form.show();

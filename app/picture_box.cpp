@@ -7,13 +7,15 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+namespace window {
+
 struct PictureBox::Offscreen {
     Fl_Offscreen id;
 };
 
 PictureBox::PictureBox(int x, int y, int w, int h, std::span<const unsigned char> jpeg,
-                       picture::Colours colours)
-    : Fl_Widget(x, y, w, h), header_(picture::readHeader(jpeg)), jpeg_(jpeg), colours_(colours) {
+                       PictureColours colours)
+    : Fl_Widget(x, y, w, h), header_(readPictureHeader(jpeg)), jpeg_(jpeg), colours_(colours) {
     box(FL_NO_BOX);
     clear_visible_focus();
 }
@@ -42,8 +44,8 @@ void PictureBox::prepare() {
 void PictureBox::send() {
     // Decoded for the screen: in full colour, or on a screen of 256 colours
     // or fewer in colours of the system's palette.
-    const bool fullColour = colours_ == picture::Colours::Full;
-    const std::optional<picture::RgbImage> image = picture::decode(jpeg_, colours_);
+    const bool fullColour = colours_ == PictureColours::Full;
+    const std::optional<RgbImage> image = decodePicture(jpeg_, colours_);
     if (!image) {
         return;
     }
@@ -55,17 +57,17 @@ void PictureBox::send() {
     // row at a time.
     pixmap_ = std::make_unique<Offscreen>(Offscreen{fl_create_offscreen(w(), h())});
     const std::vector<std::uint32_t> screenPixels =
-        fullColour ? picture::ScreenLayout().convert(*image, w(), h())
+        fullColour ? platform::ScreenLayout().convert(*image, w(), h())
                    : std::vector<std::uint32_t>();
-    if (!picture::send(pixmap_->id, screenPixels, w(), h()) &&
-        !picture::upload(pixmap_->id, *image, w(), h())) {
+    if (!platform::sendPicture(pixmap_->id, screenPixels, w(), h()) &&
+        !platform::uploadPicture(pixmap_->id, *image, w(), h())) {
         fl_begin_offscreen(pixmap_->id);
-        const picture::RepeatStretcher stretcher(*image, w(), h());
+        const RepeatStretcher stretcher(*image, w(), h());
         fl_draw_image(
             [](void* data, int x, int y, int count, uchar* out) {
-                static_cast<const picture::RepeatStretcher*>(data)->row(y, x, count, out);
+                static_cast<const RepeatStretcher*>(data)->row(y, x, count, out);
             },
-            const_cast<picture::RepeatStretcher*>(&stretcher), 0, 0, w(), h(), 3);
+            const_cast<RepeatStretcher*>(&stretcher), 0, 0, w(), h(), 3);
         fl_end_offscreen();
     }
 }
@@ -76,3 +78,5 @@ void PictureBox::draw() {
         fl_copy_offscreen(x(), y(), w(), h(), pixmap_->id, 0, 0);
     }
 }
+
+} // namespace window

@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 
+namespace window {
+
 // The background picture. The JPEG's header is read when the box is made;
 // just before the window first shows (or at the first paint) the box
 // decodes it, stretches it to its size and keeps it as a server-side
@@ -16,7 +18,7 @@
 class PictureBox : public Fl_Widget {
   public:
     PictureBox(int x, int y, int w, int h, std::span<const unsigned char> jpeg,
-               picture::Colours colours);
+               PictureColours colours);
     ~PictureBox() override;
     PictureBox(const PictureBox&) = delete;
     PictureBox& operator=(const PictureBox&) = delete;
@@ -27,7 +29,7 @@ class PictureBox : public Fl_Widget {
     void prepare();
 
     // The header's size, or nothing if the data is not a JPEG.
-    const std::optional<picture::Size>& header() const { return header_; }
+    const std::optional<PictureSize>& header() const { return header_; }
     // True once the decoded picture has been asked for, whether or not it
     // decoded.
     bool decodeTried() const { return tried_; }
@@ -40,9 +42,9 @@ class PictureBox : public Fl_Widget {
     // Decodes, stretches and sends the picture.
     void send();
 
-    std::optional<picture::Size> header_;
+    std::optional<PictureSize> header_;
     std::span<const unsigned char> jpeg_;
-    picture::Colours colours_;
+    PictureColours colours_;
     bool tried_ = false;
     // The stretched picture in the windowing system (an X pixmap, a Windows
     // bitmap): an Fl_Offscreen, whose header's platform macros (X's Button1
@@ -50,3 +52,5 @@ class PictureBox : public Fl_Widget {
     struct Offscreen;
     std::unique_ptr<Offscreen> pixmap_;
 };
+
+} // namespace window

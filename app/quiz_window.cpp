@@ -15,6 +15,8 @@
 
 #include <string>
 
+namespace window {
+
 namespace {
 
 void setVisible(Fl_Widget& widget, bool visible) {
@@ -54,7 +56,7 @@ void setButton(FormButton& button, const quiz::ButtonState& state) {
 } // namespace
 
 QuizWindow::QuizWindow(quiz::QuizFlow& flow, const FormMetrics& m,
-                       std::span<const unsigned char> jpeg, picture::Colours colours)
+                       std::span<const unsigned char> jpeg, PictureColours colours)
     : Fl_Double_Window(layout::WindowLeft, layout::WindowTop, layout::Client.width,
                        layout::Client.height),
       flow_(flow), metrics_(m) {
@@ -192,3 +194,5 @@ void QuizWindow::show() {
 int QuizWindow::handle(int event) {
     return focus_->handle(event) ? 1 : Fl_Double_Window::handle(event);
 }
+
+} // namespace window

@@ -13,6 +13,8 @@
 #include <optional>
 #include <span>
 
+namespace window {
+
 class AnswerGroup;
 class CaptionLabel;
 class FormButton;
@@ -26,7 +28,7 @@ class PictureBox;
 class QuizWindow : public Fl_Double_Window {
   public:
     QuizWindow(quiz::QuizFlow& flow, const FormMetrics& metrics,
-               std::span<const unsigned char> jpeg, picture::Colours colours);
+               std::span<const unsigned char> jpeg, PictureColours colours);
     QuizWindow(const QuizWindow&) = delete;
     QuizWindow& operator=(const QuizWindow&) = delete;
 
@@ -54,7 +56,9 @@ class QuizWindow : public Fl_Double_Window {
     const FormMetrics metrics_;
     FormScroll* scroll_ = nullptr;
     std::optional<FocusKeeper> focus_; // once the controls exist
-    WindowFrame frame_{*this};
+    platform::WindowFrame frame_{*this};
     std::optional<platform::SchemeColours> scheme_; // as drawn now
     platform::SchemeWatch schemeWatch_{[this] { applyScheme(platform::schemeColours()); }};
 };
+
+} // namespace window

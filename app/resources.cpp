@@ -9,7 +9,7 @@ namespace {
 #include "resources/icon.xpm"
 }
 
-namespace resources {
+namespace window {
 
 std::span<const unsigned char> backgroundJpeg() {
     return {BackgroundJpeg, BackgroundJpegSize};
@@ -19,4 +19,4 @@ const char* const* iconXpm() {
     return lorventa_icon_xpm;
 }
 
-} // namespace resources
+} // namespace window

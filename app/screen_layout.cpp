@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <vector>
 
-namespace picture {
+namespace platform {
 
-std::vector<std::uint32_t> ScreenLayout::convert(const RgbImage& source, int width,
+std::vector<std::uint32_t> ScreenLayout::convert(const window::RgbImage& source, int width,
                                                  int height) const {
     if (!direct_ || width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0) {
         return {};
     }
     // Each source row is converted once; a target row that repeats the one
-    // above it is a copy. Columns and rows as RepeatStretcher picks them.
+    // above it is a copy. Columns and rows as window::RepeatStretcher picks them.
     std::vector<std::size_t> columns(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) {
         columns[static_cast<std::size_t>(x)] =
@@ -46,4 +46,4 @@ std::vector<std::uint32_t> ScreenLayout::convert(const RgbImage& source, int wid
     return pixels;
 }
 
-} // namespace picture
+} // namespace platform

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace picture {
+namespace window {
 
 namespace {
 RgbImage blank(int width, int height) {
@@ -58,4 +58,4 @@ RgbImage stretchRepeat(const RgbImage& source, int width, int height) {
     return out;
 }
 
-} // namespace picture
+} // namespace window

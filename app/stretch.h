@@ -6,7 +6,7 @@
 #include <vector>
 
 // Stretching the decoded picture to the size it is shown at.
-namespace picture {
+namespace window {
 
 // Stretches by plain pixel repetition, one target row at a time, so that a
 // caller can hand rows straight to the screen without a stretched copy.
@@ -26,4 +26,4 @@ class RepeatStretcher {
 // Each target pixel repeats the source pixel it falls on; no new colours.
 RgbImage stretchRepeat(const RgbImage& source, int width, int height);
 
-} // namespace picture
+} // namespace window

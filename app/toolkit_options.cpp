@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+namespace window {
+
 namespace {
 
 // FLTK keeps its options in two private tables and offers no call that
@@ -60,3 +62,5 @@ void fixToolkitOptions() {
     // Marked as read: FLTK never opens its preference files for them.
     *addressOf(OptionsRead{}) = 1;
 }
+
+} // namespace window

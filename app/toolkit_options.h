@@ -1,5 +1,7 @@
 #pragma once
 
+namespace window {
+
 // FLTK's run-time options (keyboard focus shown, arrow keys, drag and drop
 // of text, tooltips), fixed by the program to FLTK's own defaults. FLTK
 // would otherwise read them, the first time one is asked for, from
@@ -8,3 +10,5 @@
 // back: the program reads and keeps no settings, and a file of FLTK's must
 // not change how it behaves. Called before anything asks for an option.
 void fixToolkitOptions();
+
+} // namespace window

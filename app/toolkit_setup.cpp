@@ -8,13 +8,15 @@
 
 #include <FL/Fl.H>
 
+namespace window {
+
 namespace {
 
 // The texts are Russian: without a face that has Cyrillic letters there is
 // nothing to show them with (and FLTK has no font to fall back on at all).
 bool cyrillicFaceInstalled() {
-    fonts::prepare();
-    return fonts::installed(nullptr, "ru");
+    platform::prepare();
+    return platform::installed(nullptr, "ru");
 }
 
 } // namespace
@@ -38,6 +40,8 @@ std::optional<std::string> setUpToolkit() {
     return std::nullopt;
 }
 
-picture::Colours pictureColoursForScreen() {
-    return platform::screenDepth() <= 8 ? picture::Colours::Palette236 : picture::Colours::Full;
+PictureColours pictureColoursForScreen() {
+    return platform::screenDepth() <= 8 ? PictureColours::Palette236 : PictureColours::Full;
 }
+
+} // namespace window

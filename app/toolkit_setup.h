@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace window {
+
 // Opens the display and sets FLTK up the way the form expects it: the
 // classic look whatever the desktop's own toolkit looks like, in the face
 // colour of the desktop's scheme (the form's own grey where it gives none),
@@ -13,4 +15,6 @@
 [[nodiscard]] std::optional<std::string> setUpToolkit();
 
 // Full colour, or 236 colours on a screen of 256 colours or fewer.
-picture::Colours pictureColoursForScreen();
+PictureColours pictureColoursForScreen();
+
+} // namespace window

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace window {
+
 namespace {
 
 std::string textOf(const char* label) {
@@ -130,3 +132,5 @@ void WidgetForm::focusOn(accessibility::Part part) noexcept {
         widget->take_focus();
     }
 }
+
+} // namespace window

@@ -2,6 +2,8 @@
 
 #include "app/accessible_form.h"
 
+namespace window {
+
 class QuizWindow;
 
 // The form as a screen reader sees it: its controls' texts and states read
@@ -21,3 +23,5 @@ class WidgetForm : public accessibility::AccessibleForm {
   private:
     QuizWindow& form_;
 };
+
+} // namespace window

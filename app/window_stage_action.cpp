@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace window {
+
 WindowStageAction::WindowStageAction(Stage stage, std::function<void(Fl_Window&)> action)
     : stage_(stage), action_(std::move(action)) {}
 
@@ -17,3 +19,5 @@ void WindowStageAction::check() {
     turns_.stop();
     action_(*window);
 }
+
+} // namespace window

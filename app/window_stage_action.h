@@ -6,6 +6,8 @@
 
 class Fl_Window;
 
+namespace window {
+
 // Runs an action once, when the program's window first reaches a stage. It
 // is seen on a turn of the event loop, before the loop waits for events, so
 // no request from outside comes between the stage and the action.
@@ -29,3 +31,5 @@ class WindowStageAction {
     std::function<void(Fl_Window&)> action_;
     LoopTurnAction turns_{[this] { check(); }};
 };
+
+} // namespace window

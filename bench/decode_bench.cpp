@@ -16,9 +16,10 @@ int main() {
     std::vector<double> stretch;
     for (int i = 0; i < Rounds; ++i) {
         const auto t0 = Clock::now();
-        const auto image = picture::decode(resources::backgroundJpeg(), picture::Colours::Full);
+        const auto image =
+            window::decodePicture(window::backgroundJpeg(), window::PictureColours::Full);
         const auto t1 = Clock::now();
-        const auto shown = picture::stretchRepeat(*image, 333, 233);
+        const auto shown = window::stretchRepeat(*image, 333, 233);
         const auto t2 = Clock::now();
         decode.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         stretch.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());

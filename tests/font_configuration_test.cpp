@@ -18,7 +18,7 @@ namespace {
 using Config = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
 
 Config lean() {
-    return {fonts::leanConfiguration(), FcConfigDestroy};
+    return {platform::leanConfiguration(), FcConfigDestroy};
 }
 Config whole() {
     return {FcInitLoadConfigAndFonts(), FcConfigDestroy};
@@ -78,10 +78,10 @@ TEST(FontConfiguration, SameFontsDrawnTheSameWay) {
     ASSERT_NE(leanConfig, nullptr) << "the layout's face is installed, so the lean set-up applies";
     const Config wholeConfig = whole();
     std::set<std::filesystem::path> layoutFolders;
-    for (const auto& layoutFace : fonts::layoutFaces()) {
+    for (const auto& layoutFace : platform::layoutFaces()) {
         const char* face = layoutFace.family;
         EXPECT_EQ(files(leanConfig.get(), face), files(wholeConfig.get(), face)) << face;
-        if (!fonts::installed(wholeConfig.get(), face, nullptr)) {
+        if (!platform::installed(wholeConfig.get(), face, nullptr)) {
             continue; // the program asks only for a face that is there
         }
         for (const auto& file : files(wholeConfig.get(), face)) {

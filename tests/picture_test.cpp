@@ -10,22 +10,23 @@
 
 namespace {
 
-using picture::Colours;
+using window::PictureColours;
 
 std::vector<unsigned char> pictureBytes() {
-    const auto span = resources::backgroundJpeg();
+    const auto span = window::backgroundJpeg();
     return {span.begin(), span.end()};
 }
 
 TEST(Picture, HeaderGivesTheSizeWithoutDecoding) {
-    const auto size = picture::readHeader(resources::backgroundJpeg());
+    const auto size = window::readPictureHeader(window::backgroundJpeg());
     ASSERT_TRUE(size.has_value());
     EXPECT_EQ(size->width, 300);
     EXPECT_EQ(size->height, 225);
 }
 
 TEST(Picture, DecodesPaleAndWhole) {
-    const auto image = picture::decode(resources::backgroundJpeg(), Colours::Full);
+    const auto image =
+        window::decodePicture(window::backgroundJpeg(), window::PictureColours::Full);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->width, 300);
     EXPECT_EQ(image->height, 225);
@@ -38,7 +39,8 @@ TEST(Picture, DecodesPaleAndWhole) {
 }
 
 TEST(Picture, FewColourScreensGetAtMost236Colours) {
-    const auto image = picture::decode(resources::backgroundJpeg(), Colours::Palette236);
+    const auto image =
+        window::decodePicture(window::backgroundJpeg(), window::PictureColours::Palette236);
     ASSERT_TRUE(image.has_value());
     std::set<std::array<unsigned char, 3>> colours;
     for (std::size_t i = 0; i < image->pixels.size(); i += 3) {
@@ -66,17 +68,18 @@ TEST(Picture, DamagedDataGivesNoPictureAndNoCrash) {
         std::vector<unsigned char>(1000, 0xff),
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        for (const auto colours : {Colours::Full, Colours::Palette236}) {
-            EXPECT_FALSE(picture::decode(cases[i], colours).has_value()) << "case " << i;
+        for (const auto colours :
+             {window::PictureColours::Full, window::PictureColours::Palette236}) {
+            EXPECT_FALSE(window::decodePicture(cases[i], colours).has_value()) << "case " << i;
         }
     }
-    EXPECT_FALSE(picture::readHeader(cases[0]).has_value());
-    EXPECT_FALSE(picture::readHeader(cases[6]).has_value());
+    EXPECT_FALSE(window::readPictureHeader(cases[0]).has_value());
+    EXPECT_FALSE(window::readPictureHeader(cases[6]).has_value());
 }
 
 TEST(Stretch, RepetitionCopiesSourcePixelsOnly) {
-    picture::RgbImage source{2, 2, {10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40}};
-    const auto big = picture::stretchRepeat(source, 5, 3);
+    window::RgbImage source{2, 2, {10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40}};
+    const auto big = window::stretchRepeat(source, 5, 3);
     ASSERT_EQ(big.pixels.size(), 5u * 3u * 3u);
     const unsigned char expected[3][5] = {
         {10, 10, 10, 20, 20}, {10, 10, 10, 20, 20}, {30, 30, 30, 40, 40}};

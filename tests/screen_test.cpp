@@ -92,11 +92,11 @@ TEST_F(Screen, StartsWithThePictureAndTheIntro) {
     for (std::size_t c = 0; c < 3; ++c) {
         EXPECT_NEAR(face[c], (std::array<int, 3>{212, 208, 200})[c], 12) << "the buttons' face";
     }
-    if (pictureColoursForScreen() == picture::Colours::Palette236) {
+    if (window::pictureColoursForScreen() == window::PictureColours::Palette236) {
         // The quantiser's own colours reach the screen, not a second dither
         // of them: every picture pixel is one of the colours it chose.
         const auto decoded =
-            picture::decode(resources::backgroundJpeg(), picture::Colours::Palette236);
+            window::decodePicture(window::backgroundJpeg(), window::PictureColours::Palette236);
         ASSERT_TRUE(decoded.has_value());
         std::set<std::array<int, 3>> chosen;
         for (std::size_t i = 0; i + 2 < decoded->pixels.size(); i += 3) {

@@ -451,7 +451,7 @@ TEST_F(Form, EnlargingShowsFormColourAndMovesNothing) {
 }
 
 TEST_F(Form, DamagedPictureLeavesFormColourAndTheQuizWorks) {
-    const auto good = resources::backgroundJpeg();
+    const auto good = window::backgroundJpeg();
     open(good.first(good.size() / 2));
     ASSERT_TRUE(form->background->header().has_value()) << "the header is intact";
     const auto s = shot();
@@ -525,7 +525,7 @@ TEST_F(Form, ErrorsShowAMessageBoxAndTheProgramGoesOn) {
 
     SeenBox thrown;
     thrown.closeSoon();
-    runReportingErrors([] { throw std::runtime_error("Out of memory"); });
+    window::runReportingErrors([] { throw std::runtime_error("Out of memory"); });
     EXPECT_EQ(thrown.title, "Лорвента");
     EXPECT_EQ(thrown.text, "Out of memory.");
 
@@ -542,7 +542,7 @@ TEST_F(Form, AnErrorWhileTheBoxIsUpGoesToStandardError) {
         }
     });
     ::testing::internal::CaptureStderr();
-    showErrorMessage("first failure");
+    window::showErrorMessage("first failure");
     Fl::wait(0.05);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(seen.text, "first failure.");
@@ -575,7 +575,7 @@ TEST(ErrorText, FullStopRule) {
         {"ends in 9", "ends in 9."},
     };
     for (const auto& [in, out] : cases) {
-        EXPECT_EQ(errorMessageText(in), out) << in;
+        EXPECT_EQ(window::errorMessageText(in), out) << in;
     }
 }
 

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", server.display().c_str(), 1);
     unsetenv("XAUTHORITY");
-    if (const auto problem = setUpToolkit()) {
+    if (const auto problem = window::setUpToolkit()) {
         std::cerr << *problem << '\n';
         return 1;
     }

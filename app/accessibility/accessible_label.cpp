@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace accessibility::atspi::objects {
+namespace accessibility::atspi {
 
 namespace {
 
@@ -228,4 +228,4 @@ G_DEFINE_TYPE_WITH_CODE(LvLabel, lv_label, lv_object_get_type(),
 void lv_label_init(LvLabel*) {}
 void lv_label_class_init(LvLabelClass*) {}
 
-} // namespace accessibility::atspi::objects
+} // namespace accessibility::atspi

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace accessibility::atspi::objects {
+namespace accessibility::atspi {
 
 namespace {
 void initComponent(gpointer iface, gpointer);
@@ -208,12 +208,6 @@ G_DEFINE_TYPE_WITH_CODE(LvActionable, lv_actionable, lv_object_get_type(),
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, initAction))
 void lv_actionable_init(LvActionable*) {}
 void lv_actionable_class_init(LvActionableClass*) {}
-
-} // namespace accessibility::atspi::objects
-
-namespace accessibility::atspi {
-
-using namespace objects;
 
 AtkObject* makeAccessible(Node& node) {
     GType type = lv_object_get_type();

@@ -7,7 +7,7 @@
 
 #include <atk/atk.h>
 
-namespace accessibility::atspi::objects {
+namespace accessibility::atspi {
 
 struct LvObject {
     AtkObject parent;
@@ -31,4 +31,4 @@ struct Origin {
 };
 Origin originOf(const Node& node, AtkCoordType type);
 
-} // namespace accessibility::atspi::objects
+} // namespace accessibility::atspi

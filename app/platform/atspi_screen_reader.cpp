@@ -186,8 +186,8 @@ class WhenTheSessionSaysSo : public ScreenReaderSupport {
     int readable_ = -1;
     accessibility::UnwatchFunction unwatch_ = nullptr;
     std::unique_ptr<ScreenReaderSupport> module_;
-    WindowStageAction painted_{WindowStageAction::Stage::Painted,
-                               [this](Fl_Window&) { startWatching(); }};
+    window::WindowStageAction painted_{window::WindowStageAction::Stage::Painted,
+                                       [this](Fl_Window&) { startWatching(); }};
 };
 
 } // namespace

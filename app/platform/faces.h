@@ -4,7 +4,7 @@
 
 // The faces the form's texts are drawn in, as the system's font service
 // knows them.
-namespace fonts {
+namespace platform {
 
 // A face as the font service knows it and as FLTK names it (a style letter
 // first: ' ' plain, 'B' bold; FLTK keeps the names, so they are literals).
@@ -32,4 +32,4 @@ bool installed(const char* family, const char* language);
 // face ("MS Sans Serif") has bold only at a few sizes.
 const char* boldAt(const Face& face, int pixelSize);
 
-} // namespace fonts
+} // namespace platform

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-namespace fonts {
+namespace platform {
 
 namespace {
 
@@ -252,4 +252,4 @@ void prepare() {
     }
 }
 
-} // namespace fonts
+} // namespace platform

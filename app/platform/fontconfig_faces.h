@@ -15,7 +15,7 @@
 // hold the layout's faces: each font the program opens is matched against
 // every face the configuration knows, which on a desktop with thousands of
 // faces costs more than the rest of the set-up.
-namespace fonts {
+namespace platform {
 
 // The lean configuration, built and loaded, or nullptr where it does not
 // apply: the user chose a configuration (FONTCONFIG_FILE or FONTCONFIG_PATH),
@@ -28,4 +28,4 @@ FcConfig* leanConfiguration();
 // family (nullptr: any) that covers the language (nullptr: any).
 bool installed(FcConfig* config, const char* family, const char* language);
 
-} // namespace fonts
+} // namespace platform

@@ -14,17 +14,17 @@
 // with the program (some 600 KiB), and on a colour-mapped screen dithers the
 // quantiser's colours once more into its own colour cube. So on the usual
 // screen (true colour, 32-bit pixels) the picture is laid out in the
-// screen's own format and sent whole (ScreenLayout, send); on a
+// screen's own format and sent whole (ScreenLayout, sendPicture); on a
 // colour-mapped one each of its colours (the 236 the quantiser chose) is
 // allocated in the window's colour map, so they reach the screen as they
-// are (upload). Any other screen is left to FLTK.
-namespace picture {
+// are (uploadPicture). Any other screen is left to FLTK.
+namespace platform {
 
 // The picture on a colour-mapped screen at 8 bits, in its own colours
 // allocated in the window's colour map. False on any other screen, or when
 // the image could not be made; the caller then draws the picture through
 // FLTK. `pixmap` is of the window's depth.
-bool upload(Fl_Offscreen pixmap, const RgbImage& source, int width, int height);
+bool uploadPicture(Fl_Offscreen pixmap, const window::RgbImage& source, int width, int height);
 
 // Laying the picture out in the screen's pixel format needs a few facts
 // about the screen, read once the display is open; the picture is laid out
@@ -39,7 +39,7 @@ class ScreenLayout {
 
     // The picture stretched by pixel repetition to width x height, one pixel
     // value each, rows top to bottom; empty unless direct().
-    std::vector<std::uint32_t> convert(const RgbImage& source, int width, int height) const;
+    std::vector<std::uint32_t> convert(const window::RgbImage& source, int width, int height) const;
 
   private:
     bool direct_ = false;
@@ -50,6 +50,7 @@ class ScreenLayout {
 
 // Sends what convert() made to the pixmap in one piece; false when the
 // pixels do not fill width x height or the image could not be made.
-bool send(Fl_Offscreen pixmap, const std::vector<std::uint32_t>& pixels, int width, int height);
+bool sendPicture(Fl_Offscreen pixmap, const std::vector<std::uint32_t>& pixels, int width,
+                 int height);
 
-} // namespace picture
+} // namespace platform

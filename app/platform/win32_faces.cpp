@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-namespace fonts {
+namespace platform {
 
 std::span<const Face> layoutFaces() {
     // Tahoma is on every Windows, with Cyrillic letters, and nearly as
@@ -134,4 +134,4 @@ const char* boldAt(const Face& face, int pixelSize) {
     return face.bold;
 }
 
-} // namespace fonts
+} // namespace platform

@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-namespace platform::win32 {
+namespace platform {
 
 namespace {
 
@@ -119,4 +119,4 @@ void removeMessageFilter(HWND window, MessageFilter filter, void* data) {
     }
 }
 
-} // namespace platform::win32
+} // namespace platform

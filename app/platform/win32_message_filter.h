@@ -7,7 +7,7 @@
 // WM_GETOBJECT, the scheme watch hears of changed colours. Common Controls'
 // SetWindowSubclass does the same, but loading that library costs every
 // start some 20 ms under Wine, for nothing else the program needs.
-namespace platform::win32 {
+namespace platform {
 
 // Sees one message; answers it by setting result and returning true, or
 // returns false to pass it on. WM_NCDESTROY always goes on to the window.
@@ -22,4 +22,4 @@ bool addMessageFilter(HWND window, MessageFilter filter, void* data);
 // When the last one goes, the window gets its own procedure back.
 void removeMessageFilter(HWND window, MessageFilter filter, void* data);
 
-} // namespace platform::win32
+} // namespace platform

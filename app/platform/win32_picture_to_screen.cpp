@@ -6,11 +6,11 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
-namespace picture {
+namespace platform {
 
 // On a 256-colour screen FLTK's own image drawing sends the picture, and
 // Windows maps it to the system palette.
-bool upload(Fl_Offscreen, const RgbImage&, int, int) {
+bool uploadPicture(Fl_Offscreen, const window::RgbImage&, int, int) {
     return false;
 }
 
@@ -31,7 +31,8 @@ ScreenLayout::ScreenLayout() {
 
 // One SetDIBitsToDevice call, where FLTK's image drawing would go through a
 // strip buffer and a callback per row.
-bool send(Fl_Offscreen pixmap, const std::vector<std::uint32_t>& pixels, int width, int height) {
+bool sendPicture(Fl_Offscreen pixmap, const std::vector<std::uint32_t>& pixels, int width,
+                 int height) {
     if (width <= 0 || height <= 0 ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return false;
@@ -58,4 +59,4 @@ bool send(Fl_Offscreen pixmap, const std::vector<std::uint32_t>& pixels, int wid
     return rows == height;
 }
 
-} // namespace picture
+} // namespace platform

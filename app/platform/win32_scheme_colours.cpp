@@ -44,7 +44,7 @@ SchemeColours schemeColours() {
 
 SchemeWatch::~SchemeWatch() {
     if (window_ != nullptr) {
-        win32::removeMessageFilter(static_cast<HWND>(window_), watch, &changed_);
+        removeMessageFilter(static_cast<HWND>(window_), watch, &changed_);
     }
 }
 
@@ -54,8 +54,7 @@ void SchemeWatch::attach(Fl_Window& window) {
 
 void SchemeWatch::attachNative(void* window) {
     HWND native = static_cast<HWND>(window);
-    if (native != nullptr && window_ == nullptr &&
-        win32::addMessageFilter(native, watch, &changed_)) {
+    if (native != nullptr && window_ == nullptr && addMessageFilter(native, watch, &changed_)) {
         window_ = native;
     }
 }

@@ -25,7 +25,7 @@ class ClientObjectHook : public ScreenReaderSupport {
 
   private:
     void attach(Fl_Window& window) {
-        if (win32::addMessageFilter(fl_xid(&window), answer, this)) {
+        if (addMessageFilter(fl_xid(&window), answer, this)) {
             window_ = fl_xid(&window);
         }
     }
@@ -34,7 +34,7 @@ class ClientObjectHook : public ScreenReaderSupport {
         // Objects screen readers still hold are cut off with the server.
         server_.reset();
         if (window_ != nullptr) {
-            win32::removeMessageFilter(window_, answer, this);
+            removeMessageFilter(window_, answer, this);
             window_ = nullptr;
         }
     }
@@ -61,7 +61,8 @@ class ClientObjectHook : public ScreenReaderSupport {
     std::unique_ptr<accessibility::msaa::Server> server_;
     // Before the loop first waits for messages, so a request from outside
     // cannot come before the filter is in place.
-    WindowStageAction shown_{WindowStageAction::Stage::Shown, [this](Fl_Window& w) { attach(w); }};
+    window::WindowStageAction shown_{window::WindowStageAction::Stage::Shown,
+                                     [this](Fl_Window& w) { attach(w); }};
 };
 
 } // namespace

@@ -14,6 +14,8 @@
 // Fl_Window::iconize() sets before a window's first show.
 extern char fl_show_iconic;
 
+namespace platform {
+
 namespace {
 
 // The show state from the program's start-up information, or SW_SHOWNORMAL.
@@ -119,3 +121,5 @@ void WindowFrame::showFirst(int left, int top, const std::function<void()>& show
         ShowWindow(fl_xid(&window_), SW_SHOWMAXIMIZED);
     }
 }
+
+} // namespace platform

@@ -5,6 +5,8 @@
 
 class Fl_Window;
 
+namespace platform {
+
 // The window's frame as the desktop draws it, and the window's first show:
 // where the outer frame goes, what it offers (a menu, minimise, resizing and
 // closing, but no maximise), the show state the program was started in, and
@@ -27,3 +29,5 @@ class WindowFrame {
     Fl_Window& window_;
     std::unique_ptr<Parts> parts_;
 };
+
+} // namespace platform

@@ -33,14 +33,14 @@ void useTheLocalesTextEncoding() {
 std::optional<std::string> openDisplay() {
     // Opened here rather than by FLTK, whose only word on failure is a bare
     // "Can't open display".
-    x11::reportDisplayErrors();
+    reportDisplayErrors();
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         return displayProblem();
     }
-    x11::openToolkitWithoutInputMethod(display);
-    x11::pickAWorkingVisual(display);
-    x11::drawTextWithoutRenderOnColourMaps();
+    openToolkitWithoutInputMethod(display);
+    pickAWorkingVisual(display);
+    drawTextWithoutRenderOnColourMaps();
     return std::nullopt;
 }
 

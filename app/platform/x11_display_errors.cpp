@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace x11 {
+namespace platform {
 
 namespace {
 
@@ -33,4 +33,4 @@ void reportDisplayErrors() {
     XSetIOErrorHandler(connectionLost);
 }
 
-} // namespace x11
+} // namespace platform

@@ -4,7 +4,7 @@
 
 // The steps of opening the X display for FLTK (x11_display.cpp), each in a
 // file of its own.
-namespace x11 {
+namespace platform {
 
 // Protocol errors passed on as warnings, a lost connection as a fatal error
 // that says so (x11_display_errors.cpp).
@@ -18,4 +18,4 @@ void drawTextWithoutRenderOnColourMaps();
 // FLTK opened on the display with no input method (x11_input_method.cpp).
 void openToolkitWithoutInputMethod(Display* display);
 
-} // namespace x11
+} // namespace platform

@@ -17,10 +17,7 @@
 #include <string>
 #include <vector>
 
-using x11::Atoms;
-using x11::atoms;
-using x11::longs;
-using x11::noMaximiseMotifHints;
+namespace platform {
 
 namespace {
 
@@ -131,14 +128,6 @@ std::array<int, 2> clientPlace(Display* display, const Atoms& a, bool managed,
 
 } // namespace
 
-FramePlacement::FramePlacement(Fl_Window& window) : window_(window) {
-    Fl::add_system_handler(watch, this);
-}
-
-FramePlacement::~FramePlacement() {
-    Fl::remove_system_handler(watch);
-}
-
 void FramePlacement::place(int left, int top) {
     left_ = left;
     top_ = top;
@@ -166,27 +155,23 @@ void FramePlacement::place(int left, int top) {
     window_.position(x, y);
 }
 
-int FramePlacement::watch(void* event, void* self) {
-    const auto* x = static_cast<const XEvent*>(event);
-    auto* placement = static_cast<FramePlacement*>(self);
-    Fl_Window& window = placement->window_;
-    if (!placement->awaiting_ || x->type != PropertyNotify || !window.shown() ||
-        x->xproperty.window != fl_xid(&window) || x->xproperty.atom != placement->frameExtents_) {
-        return 0;
+void FramePlacement::propertyChanged(Atom property) {
+    if (!awaiting_ || property != frameExtents_) {
+        return;
     }
     Display* display = fl_display;
-    const Window xid = fl_xid(&window);
-    const auto extents = longs(display, xid, x->xproperty.atom);
-    // mutter 48 sets no frame at all before it has framed the window.
+    const Window xid = fl_xid(&window_);
+    const auto extents = longs(display, xid, property);
+    // mutter 48 sets no frame at all before it has framed the window_.
     if (extents.size() != 4 ||
         std::all_of(extents.begin(), extents.end(), [](long side) { return side == 0; })) {
-        return 0;
+        return;
     }
-    placement->awaiting_ = false; // once: later moves are the user's
+    awaiting_ = false; // once: later moves are the user's
     FrameExtents frame{};
     std::copy(extents.begin(), extents.end(), frame.begin());
-    const auto [left, top] = clientPlace(display, atoms(display), true, frame, window.w(),
-                                         window.h(), placement->left_, placement->top_);
+    const auto [left, top] =
+        clientPlace(display, atoms(display), true, frame, window_.w(), window_.h(), left_, top_);
     // Where the client area really is: FLTK's own idea may still be the
     // place it asked for, which the manager need not have granted.
     int nowLeft = 0;
@@ -195,11 +180,12 @@ int FramePlacement::watch(void* event, void* self) {
     XTranslateCoordinates(display, xid, RootWindow(display, fl_screen), 0, 0, &nowLeft, &nowTop,
                           &child);
     if (left != nowLeft || top != nowTop) {
-        if (left == window.x() && top == window.y()) {
+        if (left == window_.x() && top == window_.y()) {
             XMoveWindow(display, xid, left, top); // FLTK would see no move to make
         } else {
-            window.position(left, top);
+            window_.position(left, top);
         }
     }
-    return 0;
 }
+
+} // namespace platform

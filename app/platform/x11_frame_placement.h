@@ -2,7 +2,9 @@
 
 // Where the window goes on X11 (x11_frame_placement.cpp), put together with
 // its hints by WindowFrame (x11_window_frame.cpp).
-class Fl_Window;
+#include "app/platform/x11_property_watch.h"
+
+namespace platform {
 
 // Places the window so that, once shown, its outer frame (title bar and
 // borders included) has its top-left corner at a given place, moved as
@@ -13,21 +15,20 @@ class Fl_Window;
 // then moved, once, by the first real frame the manager puts on it, however
 // late that comes (a busy manager, one that answers the frame request
 // wrongly, or one started after the program).
-class FramePlacement {
+class FramePlacement : public WindowPropertyWatch<FramePlacement> {
   public:
-    explicit FramePlacement(Fl_Window& window);
-    ~FramePlacement();
-    FramePlacement(const FramePlacement&) = delete;
-    FramePlacement& operator=(const FramePlacement&) = delete;
+    using WindowPropertyWatch::WindowPropertyWatch;
 
     // Call before the window is first shown.
     void place(int left, int top);
 
   private:
-    static int watch(void* event, void* self);
-    Fl_Window& window_;
+    friend WindowPropertyWatch;
+    void propertyChanged(Atom property);
     int left_ = 0;
     int top_ = 0;
     unsigned long frameExtents_ = 0; // the frame's property, _NET_FRAME_EXTENTS
     bool awaiting_ = false;          // until the first real frame has placed the window
 };
+
+} // namespace platform

@@ -4,7 +4,7 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
-namespace x11 {
+namespace platform {
 
 namespace {
 
@@ -28,4 +28,4 @@ void openToolkitWithoutInputMethod(Display* display) {
     Fl::warning = warning;
 }
 
-} // namespace x11
+} // namespace platform

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace picture {
+namespace platform {
 
 namespace {
 
@@ -58,7 +58,7 @@ class NearestEntry {
 };
 
 // Pixel values for the picture's colours on a colour-mapped screen.
-std::unordered_map<std::uint32_t, unsigned long> allocateColours(const RgbImage& source) {
+std::unordered_map<std::uint32_t, unsigned long> allocateColours(const window::RgbImage& source) {
     std::unordered_map<std::uint32_t, unsigned long> pixels;
     NearestEntry nearest;
     for (std::size_t i = 0; i + 2 < source.pixels.size(); i += 3) {
@@ -137,7 +137,7 @@ int bitsPerPixel(int depth) {
 
 } // namespace
 
-bool upload(Fl_Offscreen pixmap, const RgbImage& source, int width, int height) {
+bool uploadPicture(Fl_Offscreen pixmap, const window::RgbImage& source, int width, int height) {
     const int kind = fl_visual->c_class;
     const bool mapped = fl_visual->depth == 8 && (kind == PseudoColor || kind == GrayScale);
     if (!mapped || width <= 0 || height <= 0 || source.width <= 0) {
@@ -149,7 +149,7 @@ bool upload(Fl_Offscreen pixmap, const RgbImage& source, int width, int height) 
         return false;
     }
     auto pixels = allocateColours(source);
-    const RepeatStretcher stretcher(source, width, height);
+    const window::RepeatStretcher stretcher(source, width, height);
     std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
     for (int y = 0; y < height; ++y) {
         stretcher.row(y, 0, width, row.data());
@@ -177,7 +177,8 @@ ScreenLayout::ScreenLayout() {
     blue_ = channelTable(fl_visual->blue_mask);
 }
 
-bool send(Fl_Offscreen pixmap, const std::vector<std::uint32_t>& pixels, int width, int height) {
+bool sendPicture(Fl_Offscreen pixmap, const std::vector<std::uint32_t>& pixels, int width,
+                 int height) {
     if (width <= 0 || height <= 0 ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return false;
@@ -200,4 +201,4 @@ bool send(Fl_Offscreen pixmap, const std::vector<std::uint32_t>& pixels, int wid
     return true;
 }
 
-} // namespace picture
+} // namespace platform

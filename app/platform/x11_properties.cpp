@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-namespace x11 {
+namespace platform {
 
 namespace {
 // _MOTIF_WM_HINTS fields and bits, as window managers read them.
@@ -74,4 +74,4 @@ std::vector<long> longs(Display* display, Window window, Atom property) {
     return values;
 }
 
-} // namespace x11
+} // namespace platform

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace x11 {
+namespace platform {
 
 struct Atoms {
     Atom motifHints;
@@ -35,4 +35,4 @@ std::vector<long> longs(Display* display, Window window, Atom property);
 // has a title, a menu, a minimise button and resize handles, but no maximise.
 std::array<long, 5> noMaximiseMotifHints();
 
-} // namespace x11
+} // namespace platform

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace x11 {
+namespace platform {
 
 // Xft's antialiased text goes through XRender, which draws solid blocks on a
 // colour-mapped screen. There Xft is told to draw glyphs itself, before any
@@ -56,4 +56,4 @@ void pickAWorkingVisual(Display* display) {
     }
 }
 
-} // namespace x11
+} // namespace platform

@@ -13,6 +13,8 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
+namespace platform {
+
 struct WindowFrame::Parts {
     explicit Parts(Fl_Window& window) : refusal(window), placement(window) {}
     MaximiseRefusal refusal;
@@ -33,3 +35,5 @@ void WindowFrame::showFirst(int left, int top, const std::function<void()>& show
     XUngrabServer(fl_display);
     XFlush(fl_display);
 }
+
+} // namespace platform

@@ -13,42 +13,33 @@
 #include <array>
 #include <vector>
 
-using x11::Atoms;
-using x11::atoms;
-using x11::longs;
-using x11::noMaximiseMotifHints;
+namespace platform {
 
 // openbox and kwin let no Motif hint take maximise away (only fixed-size
 // windows lose it), so the state they set is taken back at once.
-int MaximiseRefusal::watch(void* event, void* self) {
-    const auto* x = static_cast<const XEvent*>(event);
-    auto* refusal = static_cast<MaximiseRefusal*>(self);
-    Fl_Window& window = refusal->window_;
-    if (x->type != PropertyNotify || !window.shown() || x->xproperty.window != fl_xid(&window)) {
-        return 0;
-    }
+void MaximiseRefusal::propertyChanged(Atom property) {
     Display* display = fl_display;
-    auto& [netState, maximisedVert, maximisedHorz] = refusal->atoms_;
+    auto& [netState, maximisedVert, maximisedHorz] = atoms_;
     if (netState == 0) {
         const Atoms a = atoms(display);
-        refusal->atoms_ = {a.netState, a.maximisedVert, a.maximisedHorz};
+        atoms_ = {a.netState, a.maximisedVert, a.maximisedHorz};
     }
-    if (x->xproperty.atom != netState) {
-        return 0;
+    if (property != netState) {
+        return;
     }
-    const auto state = longs(display, fl_xid(&window), netState);
+    const auto state = longs(display, fl_xid(&window_), netState);
     const bool maximised = std::any_of(state.begin(), state.end(), [&](long atom) {
         return static_cast<Atom>(atom) == maximisedVert || static_cast<Atom>(atom) == maximisedHorz;
     });
     // Refused once per request: a manager that declines the refusal keeps
     // the state (and may write it again, or change another part of it); it
     // is asked again only once it has been seen without the state.
-    const bool refuse = maximised && !refusal->refused_;
-    refusal->refused_ = maximised;
+    const bool refuse = maximised && !refused_;
+    refused_ = maximised;
     if (refuse) {
         XEvent request{};
         request.xclient.type = ClientMessage;
-        request.xclient.window = fl_xid(&window);
+        request.xclient.window = fl_xid(&window_);
         request.xclient.message_type = netState;
         request.xclient.format = 32;
         request.xclient.data.l[0] = 0; // remove
@@ -59,15 +50,6 @@ int MaximiseRefusal::watch(void* event, void* self) {
                    SubstructureRedirectMask | SubstructureNotifyMask, &request);
         XFlush(display);
     }
-    return 0;
-}
-
-MaximiseRefusal::MaximiseRefusal(Fl_Window& window) : window_(window) {
-    Fl::add_system_handler(watch, this);
-}
-
-MaximiseRefusal::~MaximiseRefusal() {
-    Fl::remove_system_handler(watch);
 }
 
 void requestNoMaximise(Fl_Window& window) {
@@ -99,3 +81,5 @@ void setLegacyTitle(Fl_Window& window, const char* utf8Title) {
         XFree(text.value);
     }
 }
+
+} // namespace platform

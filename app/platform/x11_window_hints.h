@@ -2,9 +2,11 @@
 
 // What the window asks of the window manager on X11 (x11_window_hints.cpp),
 // put together with its placement by WindowFrame (x11_window_frame.cpp).
+#include "app/platform/x11_property_watch.h"
+
 #include <array>
 
-class Fl_Window;
+namespace platform {
 
 // Asks the window manager for a frame with a menu and minimise but no
 // maximise, while the window stays resizable. Call once the window is shown
@@ -17,16 +19,13 @@ void requestNoMaximise(Fl_Window& window);
 // sets on the window all the same (openbox and kwin let no hint withhold it
 // from a resizable window): once for each time the state is set, so that a
 // manager that insists is not answered without end.
-class MaximiseRefusal {
+class MaximiseRefusal : public WindowPropertyWatch<MaximiseRefusal> {
   public:
-    explicit MaximiseRefusal(Fl_Window& window);
-    ~MaximiseRefusal();
-    MaximiseRefusal(const MaximiseRefusal&) = delete;
-    MaximiseRefusal& operator=(const MaximiseRefusal&) = delete;
+    using WindowPropertyWatch::WindowPropertyWatch;
 
   private:
-    static int watch(void* event, void* self);
-    Fl_Window& window_;
+    friend WindowPropertyWatch;
+    void propertyChanged(Atom property);
     // _NET_WM_STATE and its two maximised states, looked up on the first event.
     std::array<unsigned long, 3> atoms_{};
     bool refused_ = false; // the state now set has been refused already
@@ -36,3 +35,5 @@ class MaximiseRefusal {
 // that older window managers decode correctly; FLTK writes the UTF-8 bytes
 // there as Latin-1. _NET_WM_NAME, which FLTK writes correctly, stays.
 void setLegacyTitle(Fl_Window& window, const char* utf8Title);
+
+} // namespace platform

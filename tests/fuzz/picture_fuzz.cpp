@@ -9,9 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const unsigned char> bytes(data, size);
-    const auto header = picture::readHeader(bytes);
-    for (const auto colours : {picture::Colours::Full, picture::Colours::Palette236}) {
-        const auto image = picture::decode(bytes, colours);
+    const auto header = window::readPictureHeader(bytes);
+    for (const auto colours : {window::PictureColours::Full, window::PictureColours::Palette236}) {
+        const auto image = window::decodePicture(bytes, colours);
         if (!image) {
             continue;
         }
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         static_cast<std::size_t>(image->height) * 3) {
             __builtin_trap();
         }
-        const auto shown = picture::stretchRepeat(*image, 333, 233);
+        const auto shown = window::stretchRepeat(*image, 333, 233);
         if (shown.pixels.size() != 333u * 233u * 3u) {
             __builtin_trap();
         }

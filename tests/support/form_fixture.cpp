@@ -13,7 +13,7 @@
 #include <thread>
 
 void FormTest::SetUp() {
-    open(resources::backgroundJpeg());
+    open(window::backgroundJpeg());
 }
 
 void FormTest::TearDown() {
@@ -29,8 +29,9 @@ void FormTest::open(std::span<const unsigned char> jpeg) {
         form->hide();
         form.reset();
     }
-    metrics = formMetricsFor(platform::screenDensity());
-    form = std::make_unique<QuizWindow>(flow, metrics, jpeg, pictureColoursForScreen());
+    metrics = window::formMetricsFor(platform::screenDensity());
+    form = std::make_unique<window::QuizWindow>(flow, metrics, jpeg,
+                                                window::pictureColoursForScreen());
     form->show();
     for (int i = 0; i < 200 && !form->visible(); ++i) {
         Fl::wait(0.01);

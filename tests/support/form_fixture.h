@@ -50,6 +50,6 @@ class FormTest : public ::testing::Test {
 
     quiz::ScoreKeeper score;
     quiz::QuizFlow flow{score};
-    FormMetrics metrics;
-    std::unique_ptr<QuizWindow> form;
+    window::FormMetrics metrics;
+    std::unique_ptr<window::QuizWindow> form;
 };

@@ -52,8 +52,8 @@ int inkedPixels(const std::string& flName, int pixelSize, const std::wstring& te
 class CounterFace : public ::testing::TestWithParam<int> {};
 
 TEST_P(CounterFace, IsBoldAndHasTheNumberSign) {
-    const FormMetrics m = formMetricsFor(GetParam());
-    installBoldFace(m);
+    const window::FormMetrics m = window::formMetricsFor(GetParam());
+    window::installBoldFace(m);
     const std::string bold = Fl::get_font(m.boldFont);
     const std::string plain = Fl::get_font(m.font);
     ASSERT_EQ(bold[0], 'B') << bold;

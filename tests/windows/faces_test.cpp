@@ -37,14 +37,14 @@ TEST(Faces, TheMapperKnowsWhatTheListSaysOfCyrillic) {
         if (family[0] == '@') {
             continue; // a vertical face, written sideways, which no one asks for
         }
-        EXPECT_EQ(fonts::installed(family.c_str(), "ru"), cyrillic.count(family) == 1) << family;
-        EXPECT_TRUE(fonts::installed(family.c_str(), nullptr)) << family;
+        EXPECT_EQ(platform::installed(family.c_str(), "ru"), cyrillic.count(family) == 1) << family;
+        EXPECT_TRUE(platform::installed(family.c_str(), nullptr)) << family;
     }
     for (const char* absent : {"No Such Face", "Tahoma Sans Serif", ""}) {
-        EXPECT_FALSE(fonts::installed(absent, "ru")) << absent;
-        EXPECT_FALSE(fonts::installed(absent, nullptr)) << absent;
+        EXPECT_FALSE(platform::installed(absent, "ru")) << absent;
+        EXPECT_FALSE(platform::installed(absent, nullptr)) << absent;
     }
-    EXPECT_TRUE(fonts::installed(nullptr, "ru"));
+    EXPECT_TRUE(platform::installed(nullptr, "ru"));
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 
 namespace {
 
-using platform::win32::addMessageFilter;
-using platform::win32::removeMessageFilter;
+using platform::addMessageFilter;
+using platform::removeMessageFilter;
 
 constexpr UINT Asked = WM_APP + 1;  // answered by the filter named in w
 constexpr UINT Passed = WM_APP + 2; // answered by no filter
