@@ -5,6 +5,7 @@
 #include "app/accessibility/action_queue.h"
 #include "app/accessible_form.h"
 #include "tests/support/fake_form.h"
+#include "tests/support/test_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -255,7 +256,7 @@ TEST_F(AccessibilityModule, TreeRolesStatesAndTextsOfTheIntro) {
 TEST_F(AccessibilityModule, AnAdvanceIsToldPartsFirstThenDescriptionsThenTheFocus) {
     showStatementOne();
     turnTheLoop();
-    EXPECT_EQ(descriptionOf(frame), "Ворос №1. У меня хорошее чувство юмора.");
+    EXPECT_EQ(descriptionOf(frame), facts::arrival("Ворос №1", "У меня хорошее чувство юмора."));
     EXPECT_EQ(descriptionOf(answers[1]), "") << "an arrow among the answers reads the answer alone";
     EXPECT_EQ(descriptionOf(mainButton()), "") << "a statement's buttons carry no message";
     EXPECT_EQ(nameOf(mainButton()), "Далее");

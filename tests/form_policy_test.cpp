@@ -45,9 +45,17 @@ FormSnapshot intro(Part focus = Part::mainButton) {
     return screen(Intro, "", false, "Старт", true, focus);
 }
 
+std::string statementText(int n) {
+    return n == 1 ? "У меня хорошее чувство юмора." : "Я хорошо чувствую людей.";
+}
+
 FormSnapshot statement(int n, Part focus = Part::form) {
-    return screen(n == 1 ? "У меня хорошее чувство юмора." : "Я хорошо чувствую людей.",
-                  "Ворос №" + std::to_string(n), true, "Далее", false, focus);
+    return screen(statementText(n), facts::numberOf(n), true, "Далее", false, focus);
+}
+
+// What the form says on arriving at statement n.
+std::string arrivalAt(int n) {
+    return facts::arrival(facts::numberOf(n), statementText(n));
 }
 
 FormSnapshot verdict(Part focus = Part::form) {
@@ -69,7 +77,7 @@ FormSnapshot chosen(FormSnapshot s, int item) {
 // form, nothing on a button or an answer (an arrow among the answers reads
 // the answer alone).
 TEST(FormPolicy, WhatEachPartSaysOnEachScreen) {
-    const std::string first = "Ворос №1. У меня хорошее чувство юмора.";
+    const std::string first = arrivalAt(1);
     const struct {
         const char* screen;
         FormSnapshot state;
@@ -155,7 +163,7 @@ TEST(FormPolicy, WhatIsToldForEachStep) {
          {}, {}, false, {}},
         {"Далее by a screen reader's action, the focus on an answer",
          chosen(statement(1, Part::answer2), 1), statement(2, Part::answer2),
-         {}, {}, false, "Ворос №2. Я хорошо чувствую людей."},
+         {}, {}, false, arrivalAt(2)},
         {"an arrow to the next answer", chosen(statement(4, Part::answer1), 0),
          chosen(statement(4, Part::answer2), 1), Part::answer1, Part::answer2, false, {}},
         {"Результат", chosen(statement(facts::StatementCount, Part::mainButton), 0), verdict(),
@@ -167,7 +175,7 @@ TEST(FormPolicy, WhatIsToldForEachStep) {
         {"Сначала", verdict(Part::mainButton), statement(1),
          Part::mainButton, Part::form, false, {}},
         {"Сначала by a screen reader's action, the focus on Выход", verdict(Part::exitButton),
-         statement(1, Part::exitButton), {}, {}, false, "Ворос №1. У меня хорошее чувство юмора."},
+         statement(1, Part::exitButton), {}, {}, false, arrivalAt(1)},
         {"another window taken", statement(3), inactive(statement(3)),
          {}, {}, false, {}, true},
         {"back at a statement", inactive(statement(3)), statement(3),

@@ -264,8 +264,9 @@ TEST_F(WindowsProgram, ScreenReaderClientTakesTheWholeQuiz) {
     auto arrival = [&flow] {
         const auto& controls = flow.controls();
         const std::string text = printed(controls.statement.caption);
-        return controls.questionNumber.visible ? controls.questionNumber.caption + ". " + text
-                                               : text;
+        return controls.questionNumber.visible
+                   ? facts::arrival(controls.questionNumber.caption, text)
+                   : text;
     };
     flow.showIntro();
     const std::string intro = arrival();

@@ -42,6 +42,10 @@ texts = {
     "group": facts["groupName"],
     "count": str(facts["statementCount"]),
     "number": facts["questionPrefix"],
+    # What follows the number in an arrival's text, as a pattern: each
+    # statement's number is heard with it.
+    "after_number": "".join("\\" + c if c in ".[]*^$\\" else c
+                            for c in facts["arrival"].split("{number}")[1].split("{")[0].strip()),
     "answer2": " ".join(facts["answers"][1].split()[:2]),
     "verdict": " ".join(verdict.split()[:2]),
 }
@@ -73,7 +77,17 @@ inside() {
   log=$HOME/orca.log
   mark=0
   declare -A echoes=() # plain keys echoed in the step, by name
-  said() { grep -a "SPEECH OUTPUT" "$log" 2>/dev/null | tail -n +"$((mark + 1))" || true; }
+  # What Orca said since the step began, an utterance a line: a text with
+  # line breaks goes on over the log's untimed lines that follow it.
+  said() {
+    awk '/^[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\.[0-9]+ - |^     VISIBLE:/ {
+           if (said != "") print said
+           said = /SPEECH OUTPUT/ ? $0 : ""
+           next
+         }
+         said != "" { sub(/^ +/, " "); said = said $0 }
+         END { if (said != "") print said }' "$log" 2>/dev/null | tail -n +"$((mark + 1))" || true
+  }
   # Waits for Orca to say something matching the pattern, after the last step.
   hear() {
     local what=$1 pattern=$2 tenths=${3:-100}
@@ -193,9 +207,9 @@ inside() {
   settled "Tab back to Старт"
   never "Tab back to Старт" "$intro"
   step Return
-  hear "After Старт" "${text_number}1\."
+  hear "After Старт" "${text_number}1${text_after_number}"
   settled "After Старт"
-  once "After Старт" "${text_number}1\."
+  once "After Старт" "${text_number}1${text_after_number}"
   step Tab
   hear "In the answers" "not selected radio button"
   settled "In the answers"
@@ -223,9 +237,9 @@ inside() {
   step Tab
   hear "Tab to Далее" "$text_next"
   step Return
-  hear "After Далее" "${text_number}2\."
+  hear "After Далее" "${text_number}2${text_after_number}"
   settled "After Далее"
-  once "After Далее" "${text_number}2\."
+  once "After Далее" "${text_number}2${text_after_number}"
   # On braille it is a line to pan through, not a message that fades.
   [ "$orca_major" -lt 48 ] || python3 "$here/orca_braille.py" "$log" "$LORVENTA_TEST_FACTS" still 2 7
   # The statements after 2, each heard before the next is answered. Orca 48
@@ -237,9 +251,9 @@ inside() {
     mark=$(grep -ac "SPEECH OUTPUT" "$log")
     echoes=()
     keys 100 Tab space Tab Return
-    hear "Statement $n" "$text_number$n\." >/dev/null
+    hear "Statement $n" "$text_number$n$text_after_number" >/dev/null
     settled "Statement $n"
-    once "Statement $n" "$text_number$n\."
+    once "Statement $n" "$text_number$n$text_after_number"
   done
   show "Statement $text_count"
   step Tab space Tab

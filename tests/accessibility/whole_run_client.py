@@ -28,6 +28,12 @@ def number(n):
     return FACTS["questionPrefix"] + str(n)
 
 
+def arrival(number_text, statement_text):
+    """What the form says on arriving at a statement."""
+    return (FACTS["arrival"].replace("{number}", number_text)
+            .replace("{statement}", statement_text))
+
+
 def verdict_for(total):
     return sum(total > highest for highest in FACTS["verdictHighest"])
 
@@ -227,7 +233,7 @@ wait_for("Далее, disabled", lambda: main_button.name == CAPTIONS["next"] an
 expect(all("showing" in states(a) and "checked" not in states(a) for a in answers),
        "four unchecked answers show")
 wait_for("the window's description: the statement with its number",
-         lambda: frame.description == number(1) + ". " + statement.name)
+         lambda: frame.description == arrival(number(1), statement.name))
 # An answer is read by its name, state and place alone; the group's name
 # comes from its label, once on entering the group.
 expect(all(a.description == "" for a in answers),
@@ -275,7 +281,7 @@ wait_for("the window's description: the verdict", lambda: frame.description == s
 click(main_button)
 wait_for("a new run", lambda: question_number.name == number(1) and "showing" in states(group))
 wait_for("the window's description: statement 1 again",
-         lambda: frame.description == number(1) + ". " + statement.name)
+         lambda: frame.description == arrival(number(1), statement.name))
 
 # Answers in, verdict out, at the edges between the verdicts: each run from
 # its first statement to its verdict, then Сначала.

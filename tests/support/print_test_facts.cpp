@@ -60,6 +60,7 @@ int main() {
         ",\n  \"groupName\": " + text(facts::GroupName) +
         ",\n  \"answers\": " + listOf(texts::AnswerItems, text) +
         ",\n  \"questionPrefix\": " + text(texts::QuestionPrefix) +
+        ",\n  \"arrival\": " + text(facts::arrival("{number}", "{statement}")) +
         ",\n  \"captions\": {\"start\": " + text(texts::CaptionStart) +
         ", \"next\": " + text(texts::CaptionNext) + ", \"result\": " + text(texts::CaptionResult) +
         ", \"restart\": " + text(texts::CaptionRestart) +

@@ -20,6 +20,11 @@ inline constexpr int StepPastTheVerdict = StatementCount + 2;
 inline std::string numberOf(int n) {
     return std::string(quiz::texts::QuestionPrefix) + std::to_string(n);
 }
+// What a screen reader is told on arriving at a statement: its number, then
+// the statement.
+inline std::string arrival(std::string_view number, std::string_view statement) {
+    return std::string(number) + ". " + std::string(statement);
+}
 // Each answer's points, from item 0, "полностью согласен (на)", to item 3.
 inline constexpr std::array<int, 4> AnswerPoints{4, 3, 2, 1};
 // The highest total of each verdict but the last: 0 to 49 points is the
