@@ -2,6 +2,7 @@
 #include "tests/support/child_exit.h"
 #include "tests/support/form_layout.h"
 #include "tests/support/launch.h"
+#include "tests/support/own_home.h"
 #include "tests/support/paint_wait.h"
 #include "tests/support/test_facts.h"
 #include "tests/support/x_screen.h"
@@ -571,38 +572,23 @@ namespace {
 class ProgramWithOwnHome : public Program {
   protected:
     void SetUp() override {
-        std::filesystem::remove_all(home);
-        for (const char* folder : {"config", "data", "cache", "state", "runtime"}) {
-            std::filesystem::create_directories(home / folder);
-        }
-        std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
         putInHome();
         before = contents();
         systemPrefs = systemPreferences();
         Program::SetUp();
     }
 
-    void TearDown() override {
-        Program::TearDown();
-        std::filesystem::remove_all(home);
-    }
-
     virtual void putInHome() {}
 
     std::vector<std::pair<std::string, std::string>> environment() const override {
-        return {{"HOME", home.string()},
-                {"XDG_CONFIG_HOME", (home / "config").string()},
-                {"XDG_DATA_HOME", (home / "data").string()},
-                {"XDG_CACHE_HOME", (home / "cache").string()},
-                {"XDG_STATE_HOME", (home / "state").string()},
-                {"XDG_RUNTIME_DIR", (home / "runtime").string()}};
+        return home.environment();
     }
 
     // Every file and folder under the home, with its size and time.
     std::string contents() const {
         std::string listing;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
-            listing += std::filesystem::relative(entry.path(), home).string();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path)) {
+            listing += std::filesystem::relative(entry.path(), home.path).string();
             if (entry.is_regular_file()) {
                 listing += " " + std::to_string(entry.file_size()) + " " +
                            std::to_string(entry.last_write_time().time_since_epoch().count());
@@ -637,8 +623,7 @@ class ProgramWithOwnHome : public Program {
         return pixels;
     }
 
-    const std::filesystem::path home =
-        std::filesystem::path(::testing::TempDir()) / ("lorventa-home-" + std::to_string(getpid()));
+    const OwnHome home{"lorventa-home"};
     std::string before;
     std::string systemPrefs;
 };
@@ -667,8 +652,8 @@ class ProgramWithToolkitPreferences : public ProgramWithOwnHome {
     // What a user or another FLTK program may have left: no focus frame,
     // and arrow keys that move the focus between controls.
     void putInHome() override {
-        std::filesystem::create_directories(home / ".fltk" / "fltk.org");
-        std::ofstream(home / ".fltk" / "fltk.org" / "fltk.prefs")
+        std::filesystem::create_directories(home.path / ".fltk" / "fltk.org");
+        std::ofstream(home.path / ".fltk" / "fltk.org" / "fltk.prefs")
             << "; FLTK preferences file format 1.0\n; vendor: fltk.org\n"
                "; application: fltk\n\n[.]\n\n[./options]\n\nArrowFocus:1\nVisibleFocus:0\n";
     }

@@ -4,6 +4,7 @@
 #include "tests/support/child_exit.h"
 #include "tests/support/form_layout.h"
 #include "tests/support/launch.h"
+#include "tests/support/own_home.h"
 #include "tests/support/test_facts.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
@@ -35,13 +36,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-pid_t spawn(const std::string& display, const std::vector<std::string>& command) {
-    // No user settings of the managers; their own output is not the test's.
-    // KDE_DEBUG keeps kwin from starting itself again when it falls over on
-    // its way out (it then takes the screen of a later test's server).
+pid_t spawn(const std::string& display, const std::vector<std::string>& command,
+            const OwnHome& home) {
+    // No user settings of the managers, and nothing they keep left behind;
+    // their own output is not the test's. KDE_DEBUG keeps kwin from starting
+    // itself again when it falls over on its way out (it then takes the
+    // screen of a later test's server).
     launch::Options options;
     options.display = display;
-    options.environment = {{"HOME", ::testing::TempDir()}, {"KDE_DEBUG", "1"}};
+    const auto ownHome = home.environment();
+    options.environment.assign(ownHome.begin(), ownHome.end());
+    options.environment.emplace_back("KDE_DEBUG", "1");
     options.out = launch::Nowhere;
     options.err = launch::Nowhere;
     options.ownGroup = true;
@@ -188,7 +193,7 @@ class ManagedScreen : public ::testing::TestWithParam<Case> {
     }
 
     void startManager() {
-        manager = spawn(server.display(), wm().command);
+        manager = spawn(server.display(), wm().command, home);
         ASSERT_TRUE(awaitCondition([this] { return managing(); }, 30s))
             << wm().name << " did not start";
     }
@@ -198,7 +203,7 @@ class ManagedScreen : public ::testing::TestWithParam<Case> {
     void replaceManager() {
         const Window former = selectionOwner();
         leavingManager = manager;
-        manager = spawn(server.display(), wm().replacement());
+        manager = spawn(server.display(), wm().replacement(), home);
         ASSERT_TRUE(awaitCondition([&] { return selectionOwner() != former; }, 30s))
             << wm().name << " did not claim the screen from itself";
         const pid_t leavingGroup = leavingManager;
@@ -212,7 +217,7 @@ class ManagedScreen : public ::testing::TestWithParam<Case> {
 
     // Starts the program and waits for its window to appear.
     void startProgram() {
-        program = spawn(server.display(), {programPath()});
+        program = spawn(server.display(), {programPath()}, home);
         ASSERT_TRUE(awaitCondition(
             [this] { return (window = xscreen::findWindowByClass(display, "lorventa")) != 0; },
             30s))
@@ -305,6 +310,7 @@ class ManagedScreen : public ::testing::TestWithParam<Case> {
             limit);
     }
 
+    const OwnHome home{"lorventa-wm-home"}; // outlives the managers and the server
     XvfbServer server{{.width = GetParam().screenWidth, .height = GetParam().screenHeight}};
     Display* display = nullptr;
     pid_t manager = -1;

@@ -38,7 +38,9 @@ bash tools/build-windows-deps.sh
 # Wine of the project's own: no Mono or Gecko prompts, no debug chatter, and
 # never the user's ~/.wine.
 export WINEPREFIX=$out/wine-prefix WINEDEBUG=-all WINEARCH=win64
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Nor do its menu entries and icons reach the user's desktop (winemenubuilder
+# writes them in the real home for every shortcut an installer makes).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY
 # Wine's servers keep their sockets in a fresh folder under $TMPDIR each;
 # here they, and the tests' own prefixes, stay inside the build.

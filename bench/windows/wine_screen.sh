@@ -21,7 +21,7 @@ windows_targets() {
 # calling script exits.
 wine_screen() {
   export WINEPREFIX=$top/build-windows/$1 WINEDEBUG=-all WINEARCH=win64
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   export TMPDIR=$top/build-windows/tmp # Wine's server sockets
   mkdir -p "$TMPDIR"
   scratch=$(mktemp -d)
