@@ -36,12 +36,38 @@ namespace {
 
 using namespace std::chrono_literals;
 
-pid_t spawn(const std::string& display, const std::vector<std::string>& command,
-            const OwnHome& home) {
+// A session bus like the desktop's, but with its socket in the home: a
+// manager is killed with what it started, the bus among them, which then
+// cannot take its socket away.
+std::string sessionBusIn(const OwnHome& home) {
+    const auto config = home.path / "session-bus.conf";
+    std::ofstream(config)
+        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig>\n"
+           "  <type>session</type>\n"
+           "  <listen>unix:dir="
+        << (home.path / "runtime").string()
+        << "</listen>\n"
+           "  <auth>EXTERNAL</auth>\n"
+           "  <standard_session_servicedirs/>\n"
+           "  <policy context=\"default\">\n"
+           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+           "    <allow eavesdrop=\"true\"/>\n"
+           "    <allow own=\"*\"/>\n"
+           "  </policy>\n"
+           "</busconfig>\n";
+    return "--config-file=" + config.string();
+}
+
+pid_t spawn(const std::string& display, std::vector<std::string> command, const OwnHome& home) {
     // No user settings of the managers, and nothing they keep left behind;
     // their own output is not the test's. KDE_DEBUG keeps kwin from starting
     // itself again when it falls over on its way out (it then takes the
     // screen of a later test's server).
+    if (command.front() == "dbus-run-session") {
+        command.insert(command.begin() + 1, sessionBusIn(home));
+    }
     launch::Options options;
     options.display = display;
     const auto ownHome = home.environment();
