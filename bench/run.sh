@@ -117,10 +117,14 @@ rm -rf "$bus"
 # Under kwin, which does not answer _NET_REQUEST_FRAME_EXTENTS: lorventa maps
 # at once and moves its window when kwin has put the frame on it, so its
 # painted time stays near the time without a manager (it waited 250 ms for an
-# answer before). Its own home, so that kwin starts with its defaults.
+# answer before). Its own home, so that kwin starts with its defaults and
+# leaves nothing behind (Mesa's shader cache takes the home from the password
+# file, so its folder is named too).
 if command -v kwin_x11 >/dev/null; then
-  mkdir -p "$out/kwin-home"
-  HOME=$out/kwin-home setsid dbus-run-session -- kwin_x11 --replace >/dev/null 2>&1 &
+  home=$out/kwin-home
+  mkdir -p "$home"
+  HOME=$home XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache XDG_DATA_HOME=$home/data \
+    setsid dbus-run-session -- kwin_x11 --replace >/dev/null 2>&1 &
   kwin=$!
   for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
   sleep 1

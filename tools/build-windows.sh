@@ -13,6 +13,13 @@
 #   bash tools/build-windows.sh --no-tests   the program and its delivery only
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Debian's Wine comes without its preloader, which keeps free the addresses
+# every Windows process needs; with the kernel's address randomisation about
+# one Wine start in some hundreds failed ("failed to map the shared user
+# data"), a test at random. All of this runs with randomisation off.
+if (((0x$(cat /proc/self/personality) & 0x0040000) == 0)); then
+  exec setarch "$(uname -m)" -R bash "$0" "$@"
+fi
 top=$PWD
 out=$top/build-windows
 jobs=$(nproc)
@@ -86,12 +93,28 @@ if ! $tests; then
   exit 0
 fi
 
-# Wine's services start with the first program and keep its output open;
-# started here, with their output nowhere, they stay up for the tests.
+# The suites' windows, message-only ones among them, need Wine's desktop,
+# and the desktop a display driver: without a display each process falls
+# back to Wine's no-driver path, where of several started at once some got
+# no window at all. So they run on a private X server, as the program tests
+# do. Wine's services start with the first program and keep its output
+# open; started here, with their output nowhere, they stay up for the tests.
+exec {xvfb_out}< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
+  echo "pid $!")
+read -r _ xvfb_pid <&"$xvfb_out"
+trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+read -r xvfb_display <&"$xvfb_out" || {
+  echo "build-windows: Xvfb did not start" >&2
+  exit 1
+}
+export DISPLAY=:$xvfb_display
 wineserver -p || true # one may be up already
 wine cmd.exe /c exit >/dev/null 2>&1 </dev/null
 ctest --test-dir "$out/build" --output-on-failure -j "$jobs"
 wineserver -k || true
+wineserver -w
+kill "$xvfb_pid"
+unset DISPLAY
 
 # The zip and the installer; and for the installer's tests, one of a later
 # version whose read-me says so.
