@@ -390,8 +390,9 @@ TEST_F(WindowsProgram, LibrariesBesideTheProgramAreNeverLoaded) {
                                    folder / (name + ".dll"));
     }
     program = (folder / "lorventa.exe").string();
-    programEnvironment = {{"WINEDLLOVERRIDES", "oleacc,msimg32,dwmapi=n,b;mscoree,mshtml=;winemenubuilder.exe=d"},
-                          {"WINEDEBUG", "+loaddll"}};
+    programEnvironment = {
+        {"WINEDLLOVERRIDES", "oleacc,msimg32,dwmapi=n,b;mscoree,mshtml=;winemenubuilder.exe=d"},
+        {"WINEDEBUG", "+loaddll"}};
     programErrors = (folder / "loader.log").string();
     start(96);
 
