@@ -12,7 +12,6 @@
 #   bash tools/build-windows.sh              all of it
 #   bash tools/build-windows.sh --no-tests   the program and its delivery only
 set -euo pipefail
-cd "$(dirname "$0")/.."
 # Debian's Wine comes without its preloader, which keeps free the addresses
 # every Windows process needs; with the kernel's address randomisation about
 # one Wine start in some hundreds failed ("failed to map the shared user
@@ -20,6 +19,7 @@ cd "$(dirname "$0")/.."
 if (((0x$(cat /proc/self/personality) & 0x0040000) == 0)); then
   exec setarch "$(uname -m)" -R bash "$0" "$@"
 fi
+cd "$(dirname "$0")/.."
 top=$PWD
 out=$top/build-windows
 jobs=$(nproc)
