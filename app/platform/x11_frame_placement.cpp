@@ -162,7 +162,7 @@ void FramePlacement::propertyChanged(Atom property) {
     Display* display = fl_display;
     const Window xid = fl_xid(&window_);
     const auto extents = longs(display, xid, property);
-    // mutter 48 sets no frame at all before it has framed the window_.
+    // mutter 48 sets no frame at all before it has framed the window.
     if (extents.size() != 4 ||
         std::all_of(extents.begin(), extents.end(), [](long side) { return side == 0; })) {
         return;
